@@ -1,0 +1,186 @@
+// Dynamic loading: name mapping, candidate order, loading and resolving.
+#include "platform/DynamicLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sets or clears an environment variable for one test, and restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// The absolute path of the C maths library this process can load.
+std::string LibmPath()
+{
+    void* h = dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!h)
+        return std::string();
+    link_map* map = nullptr;
+    std::string path;
+    if (dlinfo(h, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
+        path = map->l_name;
+    dlclose(h);
+    return path;
+}
+
+using Doubler = double (*)(double);
+
+}  // namespace
+
+TEST(DynamicLibrary, ExecutableFolderIsTheTestProgramsFolder)
+{
+    const std::string folder = ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_NE(folder.back(), '/');
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(folder, exe.parent_path().string());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(DynamicLibrary, WallCandidatesWithoutTheVariable)
+{
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", nullptr);
+    const std::string dir = ExecutableFolder();
+    const std::vector<std::string> expected = {dir + "/libksvvwd.so", dir + "/../lib/libksvvwd.so", "libksvvwd.so"};
+    EXPECT_EQ(LibraryCandidates("ksvvwd.dll"), expected);
+    EXPECT_EQ(LibraryCandidates("KSVVWD.DLL"), expected);
+    EXPECT_EQ(LibraryCandidates("KsvVwd.Dll"), expected);
+    EXPECT_EQ(LibraryCandidates("ksvvwd"), expected);  // no extension reads as ".dll", as on Windows
+}
+
+TEST(DynamicLibrary, WallCandidatesWithTheVariable)
+{
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", "/opt/wall/libksvvwd_variant.so");
+    const std::string dir = ExecutableFolder();
+    const std::vector<std::string> expected = {"/opt/wall/libksvvwd_variant.so", dir + "/libksvvwd.so",
+                                               dir + "/../lib/libksvvwd.so", "libksvvwd.so"};
+    EXPECT_EQ(LibraryCandidates("ksvvwd.dll"), expected);
+    EXPECT_EQ(LibraryCandidates("KSVVWD.dll"), expected);
+}
+
+TEST(DynamicLibrary, EmptyVariableIsIgnored)
+{
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", "");
+    const std::vector<std::string> c = LibraryCandidates("ksvvwd.dll");
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c.back(), "libksvvwd.so");
+}
+
+TEST(DynamicLibrary, OtherDllNamesMapWithoutTheVariable)
+{
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", "/opt/wall/libksvvwd_variant.so");
+    const std::string dir = ExecutableFolder();
+    const std::vector<std::string> expected = {dir + "/libOther.so", dir + "/../lib/libOther.so", "libOther.so"};
+    EXPECT_EQ(LibraryCandidates("Other.dll"), expected);
+    EXPECT_EQ(LibraryCandidates("Other.DLL"), expected);
+    EXPECT_EQ(LibraryCandidates("Other"), expected);
+
+    const std::vector<std::string> soName = {dir + "/libm.so.6", dir + "/../lib/libm.so.6", "libm.so.6"};
+    EXPECT_EQ(LibraryCandidates("libm.so.6"), soName);  // another extension: the name as it stands
+}
+
+TEST(DynamicLibrary, NamesWithASlashStandAsTheyAre)
+{
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", "/opt/wall/libksvvwd_variant.so");
+    EXPECT_EQ(LibraryCandidates("/usr/lib/x/ksvvwd.dll"), std::vector<std::string>{"/usr/lib/x/ksvvwd.dll"});
+    EXPECT_EQ(LibraryCandidates("./libfoo.so"), std::vector<std::string>{"./libfoo.so"});
+    EXPECT_TRUE(LibraryCandidates("").empty());
+    EXPECT_TRUE(LibraryCandidates(nullptr).empty());
+}
+
+TEST(DynamicLibrary, MissingLibrariesGiveNull)
+{
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", nullptr);
+    EXPECT_EQ(LoadLibraryA("/nonexistent/folder/libpanoply_nothing.so"), nullptr);
+    EXPECT_EQ(LoadLibraryA("panoply_no_such_library.dll"), nullptr);
+    EXPECT_EQ(LoadLibraryA(""), nullptr);
+    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+}
+
+TEST(DynamicLibrary, LoadsByPathAndResolvesASymbol)
+{
+    const std::string libm = LibmPath();
+    ASSERT_FALSE(libm.empty());
+    ASSERT_NE(libm.find('/'), std::string::npos);
+    HMODULE m = LoadLibraryA(libm.c_str());
+    ASSERT_NE(m, nullptr) << libm;
+    auto fn = reinterpret_cast<Doubler>(GetProcAddress(m, "sqrt"));
+    ASSERT_NE(fn, nullptr);
+    EXPECT_DOUBLE_EQ(fn(16.0), 4.0);
+    EXPECT_EQ(GetProcAddress(m, "panoply_no_such_symbol"), nullptr);
+    EXPECT_EQ(GetProcAddress(m, nullptr), nullptr);
+    EXPECT_TRUE(FreeLibrary(m));
+}
+
+TEST(DynamicLibrary, LoadsABareNameThroughTheSearchPath)
+{
+    HMODULE m = LoadLibraryA("libm.so.6");
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(GetProcAddress(m, "cos"), nullptr);
+    EXPECT_TRUE(FreeLibrary(m));
+}
+
+TEST(DynamicLibrary, WallNameLoadsThePathInTheVariable)
+{
+    const std::string libm = LibmPath();
+    ASSERT_FALSE(libm.empty());
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", libm.c_str());
+    HMODULE m = LoadLibraryA("KSVVWD.DLL");
+    ASSERT_NE(m, nullptr);
+    auto fn = reinterpret_cast<Doubler>(GetProcAddress(m, "sqrt"));
+    ASSERT_NE(fn, nullptr);
+    EXPECT_DOUBLE_EQ(fn(9.0), 3.0);
+    EXPECT_TRUE(FreeLibrary(m));
+}
+
+TEST(DynamicLibrary, AMissingPathInTheVariableIsSkipped)
+{
+    ScopedEnv env("PANOPLY_VWAPI_LIBRARY", "/nonexistent/folder/libksvvwd.so");
+    // It stays first in the list, but LoadLibraryA only opens candidates that exist.
+    EXPECT_EQ(LibraryCandidates("ksvvwd.dll").front(), "/nonexistent/folder/libksvvwd.so");
+    const std::string dir = ExecutableFolder();
+    const bool wallBuilt = std::filesystem::is_regular_file(dir + "/libksvvwd.so") ||
+                           std::filesystem::is_regular_file(dir + "/../lib/libksvvwd.so");
+    if (wallBuilt)
+        GTEST_SKIP() << "a simulated wall is built beside the program; not loading it here";
+    // Nothing beside the program: only the search path is left, which holds no wall.
+    EXPECT_EQ(LoadLibraryA("ksvvwd.dll"), nullptr);
+}
+
+TEST(DynamicLibrary, NullModule)
+{
+    EXPECT_EQ(GetProcAddress(nullptr, "cos"), nullptr);
+    EXPECT_FALSE(FreeLibrary(nullptr));
+}
