@@ -1,0 +1,168 @@
+#pragma once
+// A binding on a simulated wall: the wall's environment in a temporary folder,
+// window geometry from a table, and the binding loading the library itself.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Counter.h"
+#include "platform/Event.h"
+#include "platform/WindowGeometry.h"
+#include "tests/support/CallLogReader.h"
+#include "tests/support/SimulatedWall.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WallSimClient.h"
+#include "wallapi/vwAPIClass.h"
+
+// Windows as the toolkit would report them: outer rectangle and client size.
+class FakeGeometry : public WindowGeometryProvider {
+public:
+    void Add(HWND window, RECT outer) { m_outer[window] = outer; }
+    void Add(HWND window, RECT outer, int clientWidth, int clientHeight)
+    {
+        m_outer[window] = outer;
+        m_client[window] = {clientWidth, clientHeight};
+    }
+    void Remove(HWND window)
+    {
+        m_outer.erase(window);
+        m_client.erase(window);
+    }
+    bool OuterRect(HWND window, RECT& rect) override
+    {
+        auto it = m_outer.find(window);
+        if (it == m_outer.end())
+            return false;
+        rect = it->second;
+        return true;
+    }
+    bool ClientSize(HWND window, int& width, int& height) override
+    {
+        auto it = m_client.find(window);
+        if (it != m_client.end()) {
+            width = it->second.first;
+            height = it->second.second;
+            return true;
+        }
+        auto outer = m_outer.find(window);
+        if (outer == m_outer.end())
+            return false;
+        width = outer->second.right - outer->second.left;
+        height = outer->second.bottom - outer->second.top;
+        return true;
+    }
+
+private:
+    std::map<HWND, RECT> m_outer;
+    std::map<HWND, std::pair<int, int>> m_client;
+};
+
+// A clock the test moves by hand: 1000 ticks per second.
+struct FakeClock {
+    static std::atomic<std::int64_t> now;
+    static bool Counter(std::int64_t* count)
+    {
+        *count = now;
+        return true;
+    }
+    static bool Frequency(std::int64_t* frequency)
+    {
+        *frequency = 1000;
+        return true;
+    }
+};
+
+class BindingTest : public ::testing::Test {
+protected:
+    void TearDown() override { Stop(); }
+
+    // Starts a binding on tests/walls/<wall> ("" for the built-in wall).
+    void Start(const std::string& wall = "mixed-inputs.ini", bool fakeClock = false)
+    {
+        SetEnv("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
+        SetEnv("WALLSIM_LOG", m_dir.File("calls.log"));
+        SetEnv("PANOPLY_VWAPI_LIBRARY", m_library.empty() ? WallLibraryPath("ksvvwd") : m_library);
+        SetWindowGeometryProvider(&geometry);
+        if (fakeClock)
+            vwAPIClass::SetPerformanceClock(PerformanceClock{FakeClock::Counter, FakeClock::Frequency});
+        binding = std::make_unique<vwAPIClass>();
+        vwAPIClass::SetPerformanceClock(PerformanceClock{QueryPerformanceCounter, QueryPerformanceFrequency});
+        if (g_vwModule) {
+            ASSERT_TRUE(sim.Resolve());
+        }
+    }
+
+    void Stop()
+    {
+        binding.reset();
+        SetWindowGeometryProvider(nullptr);
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second.first)
+                setenv(it->first.c_str(), it->second.second.c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+        m_saved.clear();
+    }
+
+    void UseLibrary(const std::string& name) { m_library = WallLibraryPath(name); }
+
+    std::vector<LoggedCall> Log() const { return ReadCallLog(m_dir.File("calls.log")); }
+    // The calls logged from the given position on.
+    std::vector<LoggedCall> LogFrom(std::size_t first) const
+    {
+        std::vector<LoggedCall> all = Log();
+        if (first >= all.size())
+            return {};
+        return std::vector<LoggedCall>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    }
+    std::size_t Mark() const { return Log().size(); }
+    // The names of the calls since the mark, without the statistics thread's counter reads.
+    std::vector<std::string> NamesFrom(std::size_t mark) const
+    {
+        std::vector<std::string> names;
+        for (const LoggedCall& call : LogFrom(mark)) {
+            if (call.name != "GetNumFrameRendered" && call.name != "GetNumFrameCaptured" &&
+                call.name != "GetNewStreamEvent")
+                names.push_back(call.name);
+        }
+        return names;
+    }
+    std::vector<LoggedCall> CallsSince(std::size_t mark, const std::string& name) const
+    {
+        return CallsNamed(LogFrom(mark), name);
+    }
+
+    // A window at the given desktop rectangle, known to the geometry table.
+    HWND Window(HWND handle, RECT outer)
+    {
+        geometry.Add(handle, outer);
+        return handle;
+    }
+
+    StreamRecord Record(int index) const { return binding->GetStreamRecord(index); }
+
+    FakeGeometry geometry;
+    std::unique_ptr<vwAPIClass> binding;
+    WallSimClient sim;
+
+private:
+    void SetEnv(const char* name, const std::string& value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, {old != nullptr, old ? old : ""}});
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+
+    TempDir m_dir;
+    std::string m_library;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+};

@@ -1,0 +1,301 @@
+#include <chrono>
+
+#include "BindingFixture.h"
+#include "platform/Event.h"
+#include "wallapi/VwApiLoader.h"
+
+std::atomic<std::int64_t> FakeClock::now{0};
+
+namespace {
+
+std::vector<std::string> Without(std::vector<std::string> names, const std::string& name)
+{
+    std::vector<std::string> kept;
+    for (const std::string& n : names)
+        if (n != name)
+            kept.push_back(n);
+    return kept;
+}
+
+}  // namespace
+
+TEST_F(BindingTest, InitReadsTheWholeWallInOrder)
+{
+    Start();
+    ASSERT_EQ(g_vwAPI, binding.get());
+    EXPECT_EQ(binding->m_engineCount, 2u);
+    EXPECT_EQ(binding->m_boardCount, 2u);
+    EXPECT_EQ(binding->m_fpgaCount, 2u);
+    ASSERT_EQ(binding->m_streamCount, 5u);
+    EXPECT_EQ(binding->m_desktop.width, 3840);
+    EXPECT_EQ(binding->m_desktop.height, 1080);
+    EXPECT_STREQ(binding->m_boards[1].serial, "KSV-IPD-000202");
+    const std::int32_t ids[] = {101, 205, 206, 317, 318};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Record(i).id, ids[i]);
+    EXPECT_NE(binding->GetStreamsChangedEvent(), nullptr);
+    EXPECT_GT(binding->m_previewWidth, 0);
+    EXPECT_GT(binding->m_previewHeight, 0);
+
+    std::vector<LoggedCall> log = Log();
+    ASSERT_FALSE(log.empty());
+    // The desktop mode goes first, in a record carrying nothing else.
+    EXPECT_EQ(log[0].name, "SetDesktop");
+    EXPECT_EQ(log[0].Num("flags"), 0x800);
+    EXPECT_EQ(log[0].Num("width"), 0);
+    EXPECT_EQ(log[0].Num("height"), 0);
+
+    std::vector<std::string> expected = {"SetDesktop", "GetEngines", "GetEngines", "GetDesktop",
+                                         "GetInputBoards", "GetInputBoards", "GetInputFPGAs", "GetInputFPGAs",
+                                         "QueryStreams", "QueryStreams"};
+    for (int i = 0; i < 5; ++i) {
+        expected.push_back("GetStreamAttribute");
+        expected.push_back("GetStreamAttribute");
+    }
+    expected.push_back("CreatePreviewSurface");
+    expected.push_back("SetCameraCallback");
+    EXPECT_EQ(NamesFrom(0), expected);
+
+    // Attributes are asked by stream id, never by index.
+    std::vector<LoggedCall> attributes = CallsNamed(log, "GetStreamAttribute");
+    ASSERT_EQ(attributes.size(), 10u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(attributes[2 * i].Num("id"), ids[i]);
+        EXPECT_EQ(attributes[2 * i].Num("attribute"), 23);
+        EXPECT_EQ(attributes[2 * i + 1].Num("attribute"), 24);
+    }
+    std::vector<LoggedCall> preview = CallsNamed(log, "CreatePreviewSurface");
+    ASSERT_EQ(preview.size(), 1u);
+    EXPECT_EQ(preview[0].Num("width"), 320);
+    EXPECT_EQ(preview[0].Num("height"), 240);
+}
+
+TEST_F(BindingTest, WallWithoutGpuOutputStaysUnpublishedAndReleasesTheLibraryAtDestruction)
+{
+    Start("no-gpu.ini");
+    EXPECT_EQ(g_vwAPI, nullptr);
+    EXPECT_NE(g_vwModule, nullptr);  // loaded until the destructor
+    EXPECT_EQ(NamesFrom(0), (std::vector<std::string>{"SetDesktop", "GetEngines"}));
+    binding.reset();
+    EXPECT_EQ(g_vwModule, nullptr);
+    EXPECT_EQ(NamesFrom(0), (std::vector<std::string>{"SetDesktop", "GetEngines", "FreeVWAPI"}));
+}
+
+TEST_F(BindingTest, WallWithoutInputsHasNoThreadsButRegistersTheCallback)
+{
+    Start("no-inputs.ini");
+    ASSERT_EQ(g_vwAPI, binding.get());
+    EXPECT_EQ(binding->m_streamCount, 0u);
+    EXPECT_EQ(binding->GetStreamsChangedEvent(), nullptr);
+    EXPECT_EQ(binding->m_previewWidth, 0);
+    EXPECT_FALSE(binding->m_statsThread.joinable());
+    EXPECT_FALSE(binding->m_newStreamThread.joinable());
+    std::vector<std::string> names = NamesFrom(0);
+    EXPECT_EQ(CallsNamed(Log(), "GetNewStreamEvent").size(), 0u);
+    EXPECT_EQ(CallsNamed(Log(), "CreatePreviewSurface").size(), 0u);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "SetCameraCallback");
+
+    // Automatic prescale needs an input to be turned on for.
+    binding->SetAutoPrescale(true);
+    EXPECT_FALSE(binding->m_autoPrescale);
+
+    std::size_t mark = Mark();
+    binding->Shutdown();
+    EXPECT_EQ(g_vwAPI, nullptr);
+    EXPECT_EQ(NamesFrom(mark),
+              (std::vector<std::string>{"SetCameraCallback", "ReleasePreviewSurface", "FreeVWAPI"}));
+    EXPECT_EQ(CallsSince(mark, "SetCameraCallback")[0].Num("callback"), 0);
+}
+
+TEST_F(BindingTest, DestructorWithoutShutdownStillUnregistersTheCallback)
+{
+    Start("no-inputs.ini");
+    std::size_t mark = Mark();
+    binding.reset();
+    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"SetCameraCallback", "FreeVWAPI"}));
+    EXPECT_EQ(CallsSince(mark, "SetCameraCallback")[0].Num("callback"), 0);
+}
+
+TEST_F(BindingTest, ShutdownDetachesConnectedCamerasAndWaitsForTheirReports)
+{
+    Start();
+    // Input 3 (id 317) has its camera connected; input 4 has none.
+    ASSERT_TRUE(Record(3).status & STATUS_CAMERA_CONNECTED);
+    ASSERT_FALSE(Record(4).status & STATUS_CAMERA_CONNECTED);
+    sim.set_camera_delay(100);
+    std::size_t mark = Mark();
+    auto started = std::chrono::steady_clock::now();
+    binding->Shutdown();
+    auto took = std::chrono::steady_clock::now() - started;
+
+    EXPECT_EQ(g_vwAPI, nullptr);
+    EXPECT_EQ(binding->m_streamCount, 0u);
+    EXPECT_EQ(binding->m_pendingCamera.load(), 0);
+    EXPECT_GE(took, std::chrono::milliseconds(90));  // waited for the report
+    EXPECT_LT(took, std::chrono::seconds(5));
+    std::vector<std::string> names = Without(NamesFrom(mark), "GetCameraEx");
+    EXPECT_EQ(names, (std::vector<std::string>{"DetachCameraAsync", "SetCameraCallback", "ReleasePreviewSurface",
+                                               "FreeVWAPI"}));
+    EXPECT_EQ(CallsSince(mark, "DetachCameraAsync")[0].Num("id"), 317);
+    EXPECT_EQ(g_vwModule, nullptr);
+}
+
+TEST_F(BindingTest, ShutdownGivesUpOnUnreportedCameraWorkAfterTenSeconds)
+{
+    Start();
+    sim.set_camera_silent(1);
+    auto started = std::chrono::steady_clock::now();
+    binding->Shutdown();
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, std::chrono::milliseconds(9900));
+    EXPECT_LT(took, std::chrono::milliseconds(13000));
+    EXPECT_EQ(binding->m_pendingCamera.load(), 1);
+    EXPECT_EQ(g_vwModule, nullptr);
+}
+
+TEST_F(BindingTest, SecondBindingStaysInactiveAndLeavesTheLibraryLoaded)
+{
+    Start();
+    {
+        vwAPIClass second;
+        EXPECT_EQ(second.m_streamCount, 0u);
+        EXPECT_EQ(g_vwAPI, binding.get());
+    }
+    EXPECT_NE(g_vwModule, nullptr);
+    EXPECT_EQ(g_vwAPI, binding.get());
+    EXPECT_EQ(CallsNamed(Log(), "FreeVWAPI").size(), 0u);
+    EXPECT_EQ(binding->GetStream(0), 1);  // still talking to a loaded library
+}
+
+TEST_F(BindingTest, RefusedLibraryLeavesTheBindingInactive)
+{
+    UseLibrary("ksvvwd_missing");  // lacks an entry point
+    Start();
+    EXPECT_EQ(g_vwAPI, nullptr);
+    EXPECT_EQ(g_vwModule, nullptr);
+    EXPECT_EQ(binding->m_streamCount, 0u);
+    binding->Shutdown();  // harmless without a library
+    EXPECT_FALSE(binding->IsStreamReady(0));
+}
+
+TEST_F(BindingTest, CameraEventsCountPendingWork)
+{
+    Start();
+    // An id no input carries changes nothing.
+    sim.fire_camera_event(CAMERA_EVENT_ATTACHED, 999);
+    ASSERT_EQ(sim.wait_camera_idle(2000), 1);
+    EXPECT_EQ(binding->m_pendingCamera.load(), 0);
+    EXPECT_EQ(binding->m_pendingAttach.load(), 0);
+
+    // More reports than accepted work drive the counts below zero; the done events are set.
+    sim.fire_camera_event(CAMERA_EVENT_ATTACH_ENDED, 318);
+    sim.fire_camera_event(CAMERA_EVENT_DETACHED, 318);
+    sim.fire_camera_event(3, 318);  // no meaning of its own: only the overall count
+    ASSERT_EQ(sim.wait_camera_idle(2000), 1);
+    EXPECT_EQ(binding->m_pendingAttach.load(), -1);
+    EXPECT_EQ(binding->m_pendingDetach.load(), -1);
+    EXPECT_EQ(binding->m_pendingCamera.load(), -3);
+    EXPECT_EQ(WaitForSingleObject(binding->m_cameraDone, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(binding->m_attachDone, 0), WAIT_OBJECT_0);
+
+    // The next accepted operation raises the count from its negative value.
+    CameraRecord camera = {};
+    camera.async = 1;
+    camera.type = 2;
+    ASSERT_TRUE(binding->AttachCameraEx(4, &camera));
+    ASSERT_EQ(sim.wait_camera_idle(2000), 1);
+    EXPECT_EQ(binding->m_pendingAttach.load(), -1);
+    EXPECT_EQ(binding->m_pendingCamera.load(), -3);
+}
+
+TEST_F(BindingTest, AttachReportRereadsTheCameraRecord)
+{
+    Start();
+    std::size_t mark = Mark();
+    CameraRecord camera = {};
+    camera.async = 1;
+    camera.type = 2;
+    camera.ip = 0x0A0B0C0D;
+    std::snprintf(camera.password, sizeof camera.password, "%s", "never-logged");
+    ASSERT_TRUE(binding->AttachCameraEx(4, &camera));
+    EXPECT_EQ(binding->m_pendingAttach.load(), 1);
+    EXPECT_EQ(binding->m_pendingCamera.load(), 1);
+    ASSERT_EQ(WaitForSingleObject(binding->m_attachDone, 2000), WAIT_OBJECT_0);
+    ASSERT_EQ(sim.wait_camera_idle(2000), 1);
+    EXPECT_EQ(binding->m_pendingAttach.load(), 0);
+    EXPECT_EQ(binding->m_pendingCamera.load(), 0);
+    std::vector<LoggedCall> reads = CallsSince(mark, "GetCameraEx");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].Num("id"), 318);
+    EXPECT_EQ(binding->GetCameraRecord(4).ip, 0x0A0B0C0Du);
+    for (const LoggedCall& call : Log())
+        EXPECT_EQ(call.line.find("never-logged"), std::string::npos) << call.line;
+}
+
+TEST_F(BindingTest, DesktopModeAndOverlayDepth)
+{
+    Start();
+    std::uint32_t flags = binding->m_desktop.flags;
+    EXPECT_EQ(binding->GetDesktopMode(), DESKTOP_DYNAMIC_XY);
+    EXPECT_EQ(binding->GetOverlayDepth(), 32);
+    binding->m_desktop.flags |= DESKFLAG_16BIT;
+    EXPECT_EQ(binding->GetOverlayDepth(), 16);  // 16 wins when both are set
+    binding->m_desktop.flags &= ~(DESKFLAG_16BIT | DESKFLAG_32BIT);
+    EXPECT_EQ(binding->GetOverlayDepth(), 0);
+    binding->m_desktop.flags = flags;
+
+    std::size_t mark = Mark();
+    EXPECT_FALSE(binding->SetDesktopMode(6));
+    EXPECT_FALSE(binding->m_desktopDirty);
+    EXPECT_TRUE(binding->ApplyDesktop());  // nothing changed: nothing sent
+    EXPECT_TRUE(NamesFrom(mark).empty());
+
+    EXPECT_TRUE(binding->SetDesktopMode(DESKTOP_STATIC_XY));
+    EXPECT_TRUE(binding->m_desktopDirty);
+    EXPECT_TRUE(NamesFrom(mark).empty());  // nothing sent until applied
+    EXPECT_TRUE(binding->ApplyDesktop());
+    EXPECT_FALSE(binding->m_desktopDirty);
+    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"SetDesktop", "GetDesktop"}));
+    EXPECT_EQ(CallsSince(mark, "SetDesktop")[0].Num("flags") & 0xC00, 0x400);
+    EXPECT_EQ(binding->GetDesktopMode(), DESKTOP_STATIC_XY);
+    EXPECT_EQ(binding->m_desktop.width, 3840);  // the library kept its size
+}
+
+TEST_F(BindingTest, PreviewSurfaceSizesAndFills)
+{
+    Start();
+    std::int32_t width = binding->m_previewWidth;
+    std::int32_t height = binding->m_previewHeight;
+    EXPECT_EQ(binding->CreatePreviewSurface(nullptr, &height), 0);
+    EXPECT_EQ(binding->m_previewWidth, width);
+
+    int bytes = binding->LockPreviewSurface(0, nullptr);
+    ASSERT_EQ(bytes, width * height * 4);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bytes));
+    // A buffer one byte short is refused before the library writes into it.
+    EXPECT_EQ(binding->LockPreviewSurface(0, buffer.data(), buffer.size() - 1), 0);
+    EXPECT_NE(binding->LockPreviewSurface(0, buffer.data(), buffer.size()), 0);
+    EXPECT_NE(binding->UnlockPreviewSurface(0), 0);
+    EXPECT_EQ(binding->LockPreviewSurface(5, nullptr), 0);
+    EXPECT_EQ(binding->LockPreviewSurface(-1, nullptr), 0);
+
+    // The library may grant another size; the binding keeps what it granted.
+    sim.set_preview_grant(200, 100);
+    std::int32_t askW = 320, askH = 240;
+    EXPECT_NE(binding->CreatePreviewSurface(&askW, &askH), 0);
+    EXPECT_EQ(binding->m_previewWidth, 200);
+    EXPECT_EQ(binding->m_previewHeight, 100);
+    sim.set_preview_refuse(1);
+    EXPECT_EQ(binding->CreatePreviewSurface(&askW, &askH), 0);
+    EXPECT_EQ(binding->m_previewWidth, 0);
+    EXPECT_EQ(binding->m_previewHeight, 0);
+}
+
+TEST_F(BindingTest, FindStreamIndexMapsIdsBack)
+{
+    Start();
+    EXPECT_EQ(binding->FindStreamIndex(317), 3u);
+    EXPECT_EQ(binding->FindStreamIndex(101), 0u);
+    EXPECT_EQ(binding->FindStreamIndex(3), 0xFFFFFFFFu);
+}

@@ -1,0 +1,110 @@
+#include "BindingFixture.h"
+#include "platform/Event.h"
+
+TEST_F(BindingTest, TimingTableRowsAreSentAsStored)
+{
+    Start();
+    struct Case {
+        std::int32_t width, height, refresh;
+        bool found;
+        std::int64_t fourth, fifth;  // horizontal frequency first, then the pixel clock
+    } cases[] = {
+        {1024, 768, 60, true, 48000, 65000000},
+        {1024, 768, 43, true, 36000, 44900000},
+        {640, 480, 60, true, 31000, 25175000},
+        {1600, 1200, 85, true, 100006, 229500000},
+        {1024, 768, 50, false, 0, 0},
+        {-1, 0, 0, false, 0, 0},  // the table's end matches nothing
+    };
+    for (const Case& c : cases) {
+        std::size_t mark = Mark();
+        EXPECT_EQ(binding->SetInputTiming(0, c.width, c.height, c.refresh), c.found) << c.width << "x" << c.height;
+        std::vector<LoggedCall> sent = CallsSince(mark, "SetInputMode");
+        ASSERT_EQ(sent.size(), c.found ? 1u : 0u);
+        if (c.found) {
+            EXPECT_EQ(sent[0].Num("board"), 0);
+            EXPECT_EQ(sent[0].Num("input"), 0);
+            EXPECT_EQ(sent[0].Num("width"), c.width);
+            EXPECT_EQ(sent[0].Num("pixelClock"), c.fourth);
+            EXPECT_EQ(sent[0].Num("hFrequency"), c.fifth);
+        }
+    }
+    EXPECT_FALSE(binding->SetInputTiming(9, 1024, 768, 60));
+}
+
+TEST_F(BindingTest, CustomInputModeList)
+{
+    Start();
+    // An empty list is not extended: it is started by replacing it.
+    std::size_t mark = Mark();
+    EXPECT_TRUE(binding->ResetInputModeList());
+    EXPECT_TRUE(binding->AddInputMode(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
+    EXPECT_EQ(CallsSince(mark, "SetInputModeList").size(), 1u);  // only the reset
+    EXPECT_FALSE(binding->LoadInputModeList());
+    EXPECT_EQ(binding->m_modeCount, 0u);
+
+    EXPECT_TRUE(binding->ReplaceInputModeList(1920, 1080, 60, 148500000, 67500, 88, 44, 148, 4, 5, 36));
+    EXPECT_TRUE(binding->AddInputMode(1280, 720, 50, 74250000, 37500, 440, 40, 220, 5, 5, 20));
+    ASSERT_TRUE(binding->LoadInputModeList());
+    ASSERT_EQ(binding->m_modeCount, 2u);
+    InputModeRecord mode = {};
+    ASSERT_TRUE(binding->GetInputMode(&mode, 1));
+    EXPECT_EQ(mode.width, 1280);
+    EXPECT_EQ(mode.pixelClock, 74250000);
+    EXPECT_EQ(mode.vBackPorch, 20);
+    EXPECT_FALSE(binding->GetInputMode(&mode, 2));
+
+    sim.force_result("SetInputModeList", 2);
+    EXPECT_FALSE(binding->ResetInputModeList());  // only exactly 1 is success
+}
+
+TEST_F(BindingTest, IpInputModesOfBoards)
+{
+    Start();
+    std::size_t mark = Mark();
+    binding->SetIPInputMode(2, IP_MODE_MEGAPIXEL);
+    binding->SetIPInputMode(2, 9);
+    std::vector<LoggedCall> sent = CallsSince(mark, "SetIPInputMode");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Num("code"), 0x888);
+    EXPECT_EQ(sent[1].Num("code"), 0x884);
+    EXPECT_EQ(binding->GetIPInputMode(2), IP_MODE_D1);
+    binding->SetIPInputMode(2, IP_MODE_DYNAMIC);
+    EXPECT_EQ(binding->GetIPInputMode(2), IP_MODE_DYNAMIC);
+    EXPECT_EQ(binding->GetIPInputMode(77), IP_MODE_D1);  // a board the library does not know
+}
+
+TEST_F(BindingTest, CameraAttachAndDetachCounts)
+{
+    Start();
+    CameraRecord camera = {};
+    camera.type = 2;
+    // Synchronous: no count.
+    ASSERT_TRUE(binding->AttachCameraEx(4, &camera));
+    EXPECT_EQ(binding->m_pendingCamera.load(), 0);
+    EXPECT_EQ(binding->GetCameraRecord(4).type, 2);
+
+    // A refused attach changes nothing.
+    sim.force_result("AttachCameraEx", 0);
+    camera.async = 1;
+    camera.type = 3;
+    EXPECT_FALSE(binding->AttachCameraEx(4, &camera));
+    EXPECT_EQ(binding->m_pendingCamera.load(), 0);
+    EXPECT_EQ(WaitForSingleObject(binding->m_cameraDone, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(binding->GetCameraRecord(4).type, 2);
+    sim.clear_forced_result("AttachCameraEx");
+
+    // Asynchronous detach: counted until its report arrives; the record stays.
+    sim.set_camera_delay(200);
+    EXPECT_NE(binding->DetachCamera(4, true), 0);
+    EXPECT_EQ(binding->m_pendingDetach.load(), 1);
+    EXPECT_EQ(WaitForSingleObject(binding->m_detachDone, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(binding->m_detachDone, 3000), WAIT_OBJECT_0);
+    EXPECT_EQ(binding->m_pendingDetach.load(), 0);
+    EXPECT_EQ(binding->GetCameraRecord(4).type, 2);
+
+    std::size_t mark = Mark();
+    EXPECT_NE(binding->DetachCamera(4, false), 0);
+    EXPECT_EQ(CallsSince(mark, "DetachCamera").size(), 1u);
+    EXPECT_EQ(binding->m_pendingDetach.load(), 0);
+}

@@ -1,0 +1,410 @@
+// The binding's lifecycle: loading the library, reading the wall, the worker
+// threads, the desktop, the preview surface and the camera notifications.
+#include "vwAPIClass.h"
+
+#include <cstring>
+#include <new>
+
+#include "VwApiLoader.h"
+#include "VwCodeTables.h"
+#include "platform/Counter.h"
+#include "platform/Event.h"
+#include "platform/Threads.h"
+
+vwAPIClass* g_vwAPI = nullptr;
+
+namespace {
+
+constexpr DWORD kStatsPeriodMs = 2000;
+constexpr DWORD kCameraShutdownWaitMs = 10000;
+
+PerformanceClock g_clock = {QueryPerformanceCounter, QueryPerformanceFrequency};
+
+// Lowers a pending count and makes its zero crossing visible to waiters.
+void CountDown(std::atomic<std::int32_t>& count, HANDLE done)
+{
+    if (InterlockedDecrement(count) <= 0)
+        SetEvent(done);
+}
+
+}  // namespace
+
+extern "C" std::int32_t CameraCallback(std::int32_t type, std::int32_t id, void* context)
+{
+    if (context)
+        static_cast<vwAPIClass*>(context)->OnCameraEvent(type, id);
+    return 0;
+}
+
+void vwAPIClass::SetPerformanceClock(const PerformanceClock& clock) { g_clock = clock; }
+
+vwAPIClass::vwAPIClass() { Init(); }
+
+vwAPIClass::~vwAPIClass()
+{
+    if (m_streamCount != 0) {
+        Shutdown();
+    } else if (m_callbackRegistered) {
+        // The close sequence never ran: the library must not call into a freed object.
+        g_vwFunctions.SetCameraCallback(nullptr, nullptr);
+        m_callbackRegistered = false;
+    }
+    if (g_vwAPI == this)
+        g_vwAPI = nullptr;
+    FreeTables();
+    for (HANDLE* event : {&m_cameraDone, &m_attachDone, &m_detachDone, &m_stopEvent, &m_streamsChanged}) {
+        if (*event) {
+            CloseHandle(*event);
+            *event = nullptr;
+        }
+    }
+    if (m_ownsLibrary) {
+        UnloadVWAPI();
+        m_ownsLibrary = false;
+    }
+}
+
+void vwAPIClass::Init()
+{
+    // 1. A blank binding.
+    std::memset(&m_desktop, 0, sizeof m_desktop);
+    m_engineCount = m_boardCount = m_fpgaCount = 0;
+    m_engines = nullptr;
+    m_boards = nullptr;
+    m_fpgas = nullptr;
+    m_streamCount = 0;
+    m_streams = nullptr;
+    m_streamStates = nullptr;
+    m_desktopDirty = false;
+    m_autoPrescale = false;
+    m_pendingCamera = 0;
+    m_pendingAttach = 0;
+    m_pendingDetach = 0;
+    m_cameraDone = CreateEvent(true, true);
+    m_attachDone = CreateEvent(true, true);
+    m_detachDone = CreateEvent(true, true);
+    m_previewWidth = m_previewHeight = 0;
+    m_clock = g_clock;
+    m_counterFrequency = 0;
+    m_clock.frequency(&m_counterFrequency);
+    m_stopEvent = nullptr;
+    m_modeCount = 0;
+    m_modes = nullptr;
+    m_streamsChanged = nullptr;
+    m_ownsLibrary = false;
+    m_callbackRegistered = false;
+
+    // 2. One binding drives the library; a second one stays inactive and leaves it alone.
+    if (g_vwAPI || g_vwModule || !LoadVWAPI())
+        return;
+    m_ownsLibrary = true;
+
+    // 3.
+    g_vwAPI = this;
+
+    // 4. Dynamic XY, every other mode and overlay bit clear.
+    m_desktop.flags = DESKFLAG_DYNAMIC_XY;
+    g_vwFunctions.SetDesktop(&m_desktop);
+    m_desktopDirty = false;
+
+    // 5. Without a GPU output there is nothing to drive.
+    m_engineCount = g_vwFunctions.GetEngines(nullptr);
+    if (m_engineCount == 0) {
+        g_vwAPI = nullptr;
+        return;
+    }
+    m_engines = new (std::nothrow) EngineRecord[m_engineCount]();
+    if (!m_engines) {
+        // No table to keep the outputs in counts as no output at all.
+        m_engineCount = 0;
+        g_vwAPI = nullptr;
+    } else {
+        g_vwFunctions.GetEngines(m_engines);
+
+        // 6.
+        g_vwFunctions.GetDesktop(&m_desktop);
+        m_boardCount = g_vwFunctions.GetInputBoards(nullptr);
+        if (m_boardCount != 0) {
+            m_boards = new (std::nothrow) InputBoardRecord[m_boardCount]();
+            if (m_boards) {
+                g_vwFunctions.GetInputBoards(m_boards);
+                for (std::uint32_t i = 0; i < m_boardCount; ++i)
+                    m_boards[i].serial[sizeof m_boards[i].serial - 1] = '\0';
+            } else {
+                m_boardCount = 0;
+            }
+        }
+        m_fpgaCount = g_vwFunctions.GetInputFPGAs(nullptr);
+        if (m_fpgaCount != 0) {
+            m_fpgas = new (std::nothrow) FpgaRecord[m_fpgaCount]();
+            if (m_fpgas)
+                g_vwFunctions.GetInputFPGAs(m_fpgas);
+            else
+                m_fpgaCount = 0;
+        }
+
+        // 7.
+        std::uint32_t count = g_vwFunctions.QueryStreams(nullptr);
+        if (count != 0) {
+            m_streams = new (std::nothrow) StreamRecord[count]();
+            if (m_streams)
+                g_vwFunctions.QueryStreams(m_streams);
+            m_streamStates = new (std::nothrow) StreamState[count]();
+            if (!m_streams || !m_streamStates) {
+                delete[] m_streams;
+                delete[] m_streamStates;
+                m_streams = nullptr;
+                m_streamStates = nullptr;
+                count = 0;
+            }
+        }
+        m_streamCount = count;
+
+        // 8.
+        if (m_streamCount != 0) {
+            for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+                std::memset(&m_streamStates[i], 0, sizeof m_streamStates[i]);
+                QueryConnectionType(static_cast<int>(i));
+                QueryAttribute24(static_cast<int>(i));
+            }
+            m_stopEvent = CreateEvent(true, false);
+            m_statsThread = std::thread(&vwAPIClass::StatsThreadProc, this);
+            m_newStreamThread = std::thread(&vwAPIClass::NewStreamThreadProc, this);
+            std::int32_t width = 320;
+            std::int32_t height = 240;
+            CreatePreviewSurface(&width, &height);
+            m_streamsChanged = CreateEvent(true, false);
+        }
+    }
+
+    // 9. Also on a wall without inputs.
+    g_vwFunctions.SetCameraCallback(CameraCallback, this);
+    m_callbackRegistered = true;
+}
+
+void vwAPIClass::Shutdown()
+{
+    // 1. End both worker threads; neither may hold the lock while they are joined.
+    if (m_stopEvent)
+        SetEvent(m_stopEvent);
+    if (m_statsThread.joinable())
+        m_statsThread.join();
+    if (m_newStreamThread.joinable())
+        m_newStreamThread.join();
+    if (m_stopEvent) {
+        CloseHandle(m_stopEvent);
+        m_stopEvent = nullptr;
+    }
+    if (m_streamsChanged) {
+        CloseHandle(m_streamsChanged);
+        m_streamsChanged = nullptr;
+    }
+
+    if (g_vwModule && m_ownsLibrary) {
+        // 2. Every connected camera is let go, asynchronously.
+        for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+            StreamRecord record = GetStreamRecord(static_cast<int>(i));
+            if (record.kind == STREAM_KIND_IP && (record.status & STATUS_CAMERA_CONNECTED))
+                DetachCamera(static_cast<int>(i), true);
+        }
+
+        // 3. Camera work the library accepted and has not yet reported; bounded.
+        if (m_cameraDone)
+            WaitForSingleObject(m_cameraDone, kCameraShutdownWaitMs);
+
+        // 4. Returns only when no callback is running.
+        if (m_callbackRegistered) {
+            g_vwFunctions.SetCameraCallback(nullptr, nullptr);
+            m_callbackRegistered = false;
+        }
+    }
+
+    // 5.
+    FreeTables();
+    for (HANDLE* event : {&m_cameraDone, &m_attachDone, &m_detachDone}) {
+        if (*event) {
+            CloseHandle(*event);
+            *event = nullptr;
+        }
+    }
+
+    // 6.
+    if (g_vwAPI == this)
+        g_vwAPI = nullptr;
+    m_previewWidth = m_previewHeight = 0;
+    if (g_vwModule && m_ownsLibrary) {
+        g_vwFunctions.ReleasePreviewSurface();
+        UnloadVWAPI();
+        m_ownsLibrary = false;
+    }
+}
+
+void vwAPIClass::FreeTables()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_streamStates) {
+        for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+            WindowNode* node = m_streamStates[i].windows;
+            while (node) {
+                WindowNode* next = node->next;
+                delete node;
+                node = next;
+            }
+        }
+    }
+    delete[] m_engines;
+    delete[] m_boards;
+    delete[] m_fpgas;
+    delete[] m_streams;
+    delete[] m_streamStates;
+    delete[] m_modes;
+    m_engines = nullptr;
+    m_boards = nullptr;
+    m_fpgas = nullptr;
+    m_streams = nullptr;
+    m_streamStates = nullptr;
+    m_modes = nullptr;
+    m_engineCount = m_boardCount = m_fpgaCount = m_streamCount = m_modeCount = 0;
+}
+
+void vwAPIClass::StatsThreadProc()
+{
+    while (WaitForSingleObject(m_stopEvent, kStatsPeriodMs) == WAIT_TIMEOUT) {
+        if (vwAPIClass* binding = g_vwAPI)
+            binding->UpdateFrameStats();
+    }
+}
+
+void vwAPIClass::NewStreamThreadProc()
+{
+    HANDLE newStreams = g_vwFunctions.GetNewStreamEvent();
+    HANDLE events[2] = {m_stopEvent, newStreams};
+    // A library without a new-stream event leaves only the stop event to wait for.
+    DWORD count = newStreams ? 2 : 1;
+    while (WaitForMultipleObjects(count, events, INFINITE) == WAIT_OBJECT_0 + 1) {
+        if (g_vwAPI)
+            OnNewStreams();
+    }
+}
+
+DesktopMode vwAPIClass::GetDesktopMode() const { return DecodeDesktopMode(m_desktop.flags); }
+
+int vwAPIClass::GetOverlayDepth() const
+{
+    if (m_desktop.flags & DESKFLAG_16BIT)
+        return 16;
+    if (m_desktop.flags & DESKFLAG_32BIT)
+        return 32;
+    return 0;
+}
+
+bool vwAPIClass::SetDesktopMode(int mode)
+{
+    if (!EncodeDesktopMode(m_desktop.flags, mode))
+        return false;
+    m_desktopDirty = true;
+    return true;
+}
+
+bool vwAPIClass::ApplyDesktop()
+{
+    if (m_desktopDirty && g_vwModule) {
+        g_vwFunctions.SetDesktop(&m_desktop);
+        g_vwFunctions.GetDesktop(&m_desktop);
+    }
+    m_desktopDirty = false;
+    return true;
+}
+
+int vwAPIClass::CreatePreviewSurface(std::int32_t* width, std::int32_t* height)
+{
+    if (!width || !height || !g_vwModule)
+        return 0;
+    int result = g_vwFunctions.CreatePreviewSurface(width, height);
+    if (result != 0) {
+        m_previewWidth = *width;
+        m_previewHeight = *height;
+    } else {
+        m_previewWidth = m_previewHeight = 0;
+    }
+    return result;
+}
+
+void vwAPIClass::ReleasePreviewSurface()
+{
+    m_previewWidth = m_previewHeight = 0;
+    if (g_vwModule)
+        g_vwFunctions.ReleasePreviewSurface();
+}
+
+int vwAPIClass::LockPreviewSurface(int index, void* buffer, std::size_t bufferSize)
+{
+    if (!ValidIndex(index))
+        return 0;
+    std::int32_t id = GetStreamRecord(index).id;
+    if (buffer) {
+        // The library writes as many bytes as its image holds: never more than the buffer takes.
+        std::int32_t needed = g_vwFunctions.LockPreviewSurface(id, nullptr);
+        if (needed <= 0 || static_cast<std::size_t>(needed) > bufferSize)
+            return 0;
+    }
+    return g_vwFunctions.LockPreviewSurface(id, buffer);
+}
+
+int vwAPIClass::UnlockPreviewSurface(int index)
+{
+    if (!ValidIndex(index))
+        return 0;
+    return g_vwFunctions.UnlockPreviewSurface(GetStreamRecord(index).id);
+}
+
+void vwAPIClass::BeginCodeSection(std::int32_t value)
+{
+    if (g_vwModule)
+        g_vwFunctions.BeginCodeSection(value);
+}
+
+void vwAPIClass::EndCodeSection(std::int32_t value)
+{
+    if (g_vwModule)
+        g_vwFunctions.EndCodeSection(value);
+}
+
+void vwAPIClass::ClearOutputBoardFrameBuffers()
+{
+    if (g_vwModule)
+        g_vwFunctions.ClearOutputBoardFrameBuffers();
+}
+
+HANDLE vwAPIClass::GetStreamsChangedEvent() const { return m_streamsChanged; }
+
+std::uint32_t vwAPIClass::FindStreamIndex(std::int32_t id) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+        if (m_streams[i].id == id)
+            return i;
+    }
+    return 0xFFFFFFFFu;
+}
+
+void vwAPIClass::OnCameraEvent(std::int32_t type, std::int32_t id)
+{
+    std::uint32_t index = FindStreamIndex(id);
+    if (index == 0xFFFFFFFFu)
+        return;
+
+    if (type == CAMERA_EVENT_ATTACHED) {
+        CameraRecord camera;
+        std::memset(&camera, 0, sizeof camera);
+        g_vwFunctions.GetCameraEx(id, &camera);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (index < m_streamCount)
+            m_streamStates[index].camera = camera;
+    }
+    if (type == CAMERA_EVENT_ATTACHED || type == CAMERA_EVENT_ATTACH_ENDED)
+        CountDown(m_pendingAttach, m_attachDone);
+    else if (type == CAMERA_EVENT_DETACHED || type == CAMERA_EVENT_DETACH_ENDED)
+        CountDown(m_pendingDetach, m_detachDone);
+    CountDown(m_pendingCamera, m_cameraDone);
+}

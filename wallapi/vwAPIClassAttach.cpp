@@ -1,0 +1,382 @@
+// Attaching inputs to windows, the largest-window bookkeeping for automatic
+// prescale, and the output bounds of an input.
+#include <cstring>
+#include <new>
+
+#include "VwApiLoader.h"
+#include "platform/WindowGeometry.h"
+#include "vwAPIClass.h"
+
+namespace {
+
+bool ClientSize(HWND window, int& width, int& height)
+{
+    RECT client;
+    if (!window || !GetClientRect(window, &client))
+        return false;
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+    return true;
+}
+
+}  // namespace
+
+bool vwAPIClass::HasWindows(int index) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return ValidIndex(index) && m_streamStates[index].windows != nullptr;
+}
+
+WindowNode* vwAPIClass::FindWindowNode(int index, HWND window, WindowNode** previous)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (previous)
+        *previous = nullptr;
+    if (!ValidIndex(index))
+        return nullptr;
+    WindowNode* before = nullptr;
+    for (WindowNode* node = m_streamStates[index].windows; node; node = node->next) {
+        if (node->window == window) {
+            if (previous)
+                *previous = before;
+            return node;
+        }
+        before = node;
+    }
+    return nullptr;
+}
+
+bool vwAPIClass::AttachWindow(int index, HWND window, int left, int top, int right, int bottom)
+{
+    return AttachWindowEx(index, window, left, top, right, bottom, nullptr);
+}
+
+bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int right, int bottom,
+                                const CameraRecord* camera)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return false;
+    StreamRecord& record = m_streams[index];
+    StreamState& state = m_streamStates[index];
+
+    // 1.
+    WindowNode* node = FindWindowNode(index, window);
+    bool isNew = false;
+    if (!node) {
+        node = new (std::nothrow) WindowNode{0, RECT{0, 0, 0, 0}, 0, nullptr};
+        if (!node)
+            return false;
+        isNew = true;
+    }
+
+    // 2. A window's reference is where it stands; a preview reference brings its own.
+    RECT reference = {left, top, right, bottom};
+    if (window && !GetWindowRect(window, &reference))
+        reference = RECT{0, 0, 0, 0};
+
+    // 3. The first window opens the stream.
+    if (!state.windows && isNew)
+        g_vwFunctions.OpenStream(record.board, record.input, 0);
+
+    // 4.
+    if (!window) {
+        if (!(record.flags & STREAM_PREVIEW)) {
+            record.flags |= STREAM_PREVIEW;
+            SendRecord(index);
+        }
+        ++node->previewRefs;
+    }
+
+    // 5. The camera goes with the window; its report balances no pending count.
+    if (camera) {
+        CameraRecord copy = *camera;
+        if (g_vwFunctions.AttachCameraEx(record.id, &copy) != 0)
+            state.camera = *camera;
+    }
+
+    // 6.
+    if (GetDesktopMode() != DESKTOP_STATIC) {
+        UpdateOutputBounds(index, reference.left, reference.top, reference.right, reference.bottom);
+    } else {
+        record.settings &= ~SETTING_OUTPUT_BOUNDS;
+        SendRecord(index);
+    }
+
+    // 7. A region must lie within the source; anything else shows the whole stream.
+    if (window) {
+        bool inside = left >= 0 && left < right && right <= record.width && top >= 0 && top < bottom &&
+                      bottom <= record.height;
+        if (inside) {
+            node->crop = RECT{left, top, right, bottom};
+            RECT region = node->crop;
+            g_vwFunctions.AttachStreamRegion(record.id, &region, window);
+        } else {
+            node->crop = RECT{0, 0, 0, 0};
+            g_vwFunctions.AttachStream(record.id, window);
+        }
+    }
+
+    // 8.
+    if (isNew) {
+        node->window = window;
+        node->next = state.windows;
+        state.windows = node;
+    }
+
+    // 9.
+    return UpdateLargestWindow(index);
+}
+
+void vwAPIClass::DetachWindow(int index, HWND window)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    StreamRecord& record = m_streams[index];
+    StreamState& state = m_streamStates[index];
+
+    // 1.
+    WindowNode* previous = nullptr;
+    WindowNode* node = FindWindowNode(index, window, &previous);
+    bool remove = node != nullptr;
+
+    // 2. The preview-reference node goes with its last reference.
+    if (node && !window) {
+        if (--node->previewRefs <= 0) {
+            record.flags &= ~STREAM_PREVIEW;
+            SendRecord(index);
+        } else {
+            remove = false;
+        }
+    }
+
+    // 3.
+    if (remove) {
+        if (window)
+            g_vwFunctions.DetachStream(record.id, window);
+        if (previous)
+            previous->next = node->next;
+        else
+            state.windows = node->next;
+        delete node;
+    }
+
+    // 4. The last window closes the stream and resets the input.
+    if (!state.windows)
+        ResetAfterLastWindow(index);
+
+    // 5.
+    if (UpdateLargestWindow(index) && m_autoPrescale && state.windows)
+        SendRecord(index);
+}
+
+void vwAPIClass::ResetAfterLastWindow(int index)
+{
+    StreamRecord& record = m_streams[index];
+    StreamState& state = m_streamStates[index];
+    if (record.settings & (SETTING_PRESCALE_X | SETTING_PRESCALE_Y))
+        ClearPrescale(index);
+    g_vwFunctions.CloseStream(record.id);
+    record.filtering = 0x1000000;  // FILTERING_BOB
+    record.settings &= SETTING_HIDDEN;
+    record.colorValid = COLOR_VALID_ALL;
+    record.brightness = 50;
+    record.contrast = 50;
+    record.saturation = 50;
+    record.hue = 0;
+    record.prescaleWidth = 0;
+    record.prescaleHeight = 0;
+    record.decimation = 0;
+    record.outputBounds = RECT{0, 0, 0, 0};
+    state.lastRendered = state.lastCaptured = 0;
+    state.lastCounter = 0;
+    state.renderedDelta = state.capturedDelta = 0;
+    state.counterDelta = 1;
+    std::memset(state.description, 0, sizeof state.description);
+}
+
+bool vwAPIClass::GetWindowCrop(int index, HWND window, RECT* rect)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index) || !rect || !m_streamStates[index].windows)
+        return false;
+    WindowNode* node = FindWindowNode(index, window);
+    if (!node)
+        return false;
+    *rect = node->crop;
+    return true;
+}
+
+bool vwAPIClass::UpdateLargestWindow(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return false;
+    StreamState& state = m_streamStates[index];
+    bool grew = false;
+    for (WindowNode* node = state.windows; node; node = node->next) {
+        int width = 0;
+        int height = 0;
+        if (!ClientSize(node->window, width, height))
+            continue;
+        if (width > state.largestWidth) {
+            state.prevLargestWidth = state.largestWidth;
+            state.prevLargestWidthWindow = state.largestWidthWindow;
+            state.largestWidth = width;
+            state.largestWidthWindow = node->window;
+            grew = true;
+        }
+        if (height > state.largestHeight) {
+            state.prevLargestHeight = state.largestHeight;
+            state.prevLargestHeightWindow = state.largestHeightWindow;
+            state.largestHeight = height;
+            state.largestHeightWindow = node->window;
+            grew = true;
+        }
+    }
+    if (grew && m_autoPrescale)
+        SetPrescaleNoApply(index, state.largestWidth, state.largestHeight);
+    return grew;
+}
+
+void vwAPIClass::NotifyWindowResized(int index, HWND window)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    StreamState& state = m_streamStates[index];
+    int width = 0;
+    int height = 0;
+    if (!ClientSize(window, width, height))
+        return;
+    bool severalNodes = state.windows && state.windows->next;
+    bool changed = false;
+
+    // 1.
+    if (width > state.largestWidth) {
+        state.largestWidth = width;
+        state.largestWidthWindow = window;
+        changed = true;
+    }
+    if (height > state.largestHeight) {
+        state.largestHeight = height;
+        state.largestHeightWindow = window;
+        changed = true;
+    }
+
+    // 2. A window that held the largest size and shrank gives it back.
+    if (state.largestWidthWindow == window) {
+        if (state.prevLargestWidth > width && severalNodes) {
+            state.largestWidth = state.prevLargestWidth;
+            state.largestWidthWindow = state.prevLargestWidthWindow;
+            changed = true;
+        } else if (state.largestWidth > width) {
+            state.largestWidth = width;
+            changed = true;
+        }
+    }
+    if (state.largestHeightWindow == window) {
+        if (state.prevLargestHeight > height && severalNodes) {
+            state.largestHeight = state.prevLargestHeight;
+            state.largestHeightWindow = state.prevLargestHeightWindow;
+            changed = true;
+        } else if (state.largestHeight > height) {
+            state.largestHeight = height;
+            changed = true;
+        }
+    }
+
+    // 3.
+    if (changed && m_autoPrescale)
+        SetPrescale(index, state.largestWidth, state.largestHeight);
+}
+
+void vwAPIClass::SetAutoPrescale(bool on)
+{
+    for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+        if (on)
+            EnableAutoPrescale(static_cast<int>(i));
+        else
+            DisableAutoPrescale(static_cast<int>(i));
+    }
+}
+
+void vwAPIClass::EnableAutoPrescale(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_autoPrescale = true;
+    const StreamState& state = m_streamStates[index];
+    if (state.largestWidth > 0 && state.largestHeight > 0)
+        SetPrescale(index, state.largestWidth, state.largestHeight);
+}
+
+void vwAPIClass::DisableAutoPrescale(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_autoPrescale = false;
+    if (ValidIndex(index) && (m_streams[index].settings & (SETTING_PRESCALE_X | SETTING_PRESCALE_Y)))
+        ClearPrescale(index);
+}
+
+void vwAPIClass::UpdateOutputBounds(int index, int left, int top, int right, int bottom)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    // 1.
+    if (!ValidIndex(index) || GetDesktopMode() == DESKTOP_STATIC)
+        return;
+    StreamRecord& record = m_streams[index];
+    const StreamState& state = m_streamStates[index];
+
+    // 2.
+    record.settings |= SETTING_OUTPUT_BOUNDS;
+    RECT before = record.outputBounds;
+
+    // 3. The box around the given rectangle and every attached window.
+    RECT box = {left, top, right, bottom};
+    for (WindowNode* node = state.windows; node; node = node->next) {
+        RECT outer;
+        if (!node->window || !GetWindowRect(node->window, &outer))
+            continue;
+        if (outer.left < box.left) box.left = outer.left;
+        if (outer.top < box.top) box.top = outer.top;
+        if (outer.right > box.right) box.right = outer.right;
+        if (outer.bottom > box.bottom) box.bottom = outer.bottom;
+    }
+
+    // 4. Every GPU output the box reaches; edges are exclusive.
+    RECT bounds = {0, 0, 0, 0};
+    for (std::uint32_t e = 0; e < m_engineCount; ++e) {
+        RECT overlap;
+        if (IntersectRect(&overlap, &box, &m_engines[e].bounds))
+            UnionRect(&bounds, &bounds, &m_engines[e].bounds);
+    }
+    record.outputBounds = bounds;
+
+    // 5.
+    if (EqualRect(&bounds, &before) && state.windows)
+        return;
+    SendRecord(index);
+}
+
+void vwAPIClass::CloseAllStreams()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+        int index = static_cast<int>(i);
+        StreamRecord& record = m_streams[i];
+        StreamState& state = m_streamStates[i];
+        while (WindowNode* node = state.windows) {
+            g_vwFunctions.DetachStream(record.id, node->window);
+            state.windows = node->next;
+            delete node;
+        }
+        if (record.settings & (SETTING_PRESCALE_X | SETTING_PRESCALE_Y))
+            ClearPrescale(index);
+        if (record.settings & SETTING_DECIMATION)
+            ClearDecimation(index);
+        g_vwFunctions.CloseStream(record.id);
+    }
+}

@@ -1,0 +1,486 @@
+// An input's picture settings, the record re-reads and the merge of the
+// library's changed-stream reports.
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "FixedText.h"
+#include "VwApiLoader.h"
+#include "VwCodeTables.h"
+#include "platform/Event.h"
+#include "vwAPIClass.h"
+
+namespace {
+
+constexpr std::uint32_t kPrescaleBits = SETTING_PRESCALE_X | SETTING_PRESCALE_Y;
+
+// The program's part of a record: offsets 32 to 91 and 96 to 111.
+struct ApplicationPart {
+    std::uint8_t settingsToCrop[92 - 32];
+    RECT outputBounds;
+};
+
+ApplicationPart KeepApplicationPart(const StreamRecord& record)
+{
+    ApplicationPart part;
+    std::memcpy(part.settingsToCrop, reinterpret_cast<const std::uint8_t*>(&record) + 32,
+                sizeof part.settingsToCrop);
+    part.outputBounds = record.outputBounds;
+    return part;
+}
+
+void RestoreApplicationPart(StreamRecord& record, const ApplicationPart& part)
+{
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + 32, part.settingsToCrop, sizeof part.settingsToCrop);
+    record.outputBounds = part.outputBounds;
+}
+
+}  // namespace
+
+void vwAPIClass::SendRecord(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    g_vwFunctions.SetStream(m_streams[index].id, &m_streams[index]);
+}
+
+void vwAPIClass::SendWhenWindows(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_streamStates[index].windows)
+        SendRecord(index);
+}
+
+StreamRecord vwAPIClass::GetStreamRecord(int index) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    StreamRecord copy;
+    std::memset(&copy, 0, sizeof copy);
+    if (ValidIndex(index))
+        copy = m_streams[index];
+    return copy;
+}
+
+bool vwAPIClass::IsStreamReady(int index) const
+{
+    StreamRecord record = GetStreamRecord(index);
+    return ValidIndex(index) && (record.status & STATUS_PRESENT) && (record.status & STATUS_ACTIVE);
+}
+
+int vwAPIClass::GetStream(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return 0;
+    StreamRecord record = m_streams[index];
+    int result = g_vwFunctions.GetStream(record.id, &record);
+    m_streams[index] = record;
+    QueryConnectionType(index);
+    return result;
+}
+
+void vwAPIClass::ApplyStream(int index)
+{
+    if (ValidIndex(index))
+        SendRecord(index);
+}
+
+void vwAPIClass::RefreshStream(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    StreamRecord& record = m_streams[index];
+    // 1. and 2. The library's view of the source, the program's settings kept.
+    ApplicationPart kept = KeepApplicationPart(record);
+    StreamRecord fresh = record;
+    g_vwFunctions.GetStream(record.id, &fresh);
+    RestoreApplicationPart(fresh, kept);
+    record = fresh;
+    // 3.
+    DesktopMode mode = GetDesktopMode();
+    if (mode == DESKTOP_STATIC || mode == DESKTOP_STATIC_XY)
+        record.settings &= ~SETTING_OUTPUT_BOUNDS;
+    // 4.
+    if (m_streamStates[index].windows)
+        SendRecord(index);
+    else
+        g_vwFunctions.CloseStream(record.id);
+}
+
+void vwAPIClass::RefreshAllStreams()
+{
+    for (std::uint32_t i = 0; i < m_streamCount; ++i)
+        RefreshStream(static_cast<int>(i));
+}
+
+void vwAPIClass::OnNewStreams()
+{
+    // 1.
+    std::uint32_t count = g_vwFunctions.QueryNewStreams(nullptr);
+    if (count == 0)
+        return;
+    // 2.
+    std::unique_ptr<StreamRecord[]> records(new (std::nothrow) StreamRecord[count]());
+    if (records) {
+        std::uint32_t filled = g_vwFunctions.QueryNewStreams(records.get());
+        if (filled > count)
+            filled = count;
+        // 3.
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        for (std::uint32_t r = 0; r < filled; ++r) {
+            MergeChangedStream(records[r]);
+            std::uint32_t index = FindStreamIndex(records[r].id);
+            if (index < m_streamCount) {
+                QueryConnectionType(static_cast<int>(index));
+                ++m_streamStates[index].sourceChanges;
+            }
+        }
+    }
+    // 4.
+    if (m_streamsChanged)
+        SetEvent(m_streamsChanged);
+}
+
+void vwAPIClass::MergeChangedStream(StreamRecord& reported)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+        StreamRecord& current = m_streams[i];
+        if (current.id != reported.id)
+            continue;
+        // 1.
+        reported.settings = current.settings;
+        // 2. A prescale larger than the new source is carried over; a smaller one is the library's.
+        if (static_cast<std::uint32_t>(reported.width) <= static_cast<std::uint32_t>(current.prescaleWidth))
+            reported.prescaleWidth = current.prescaleWidth;
+        if (static_cast<std::uint32_t>(reported.height) <= static_cast<std::uint32_t>(current.prescaleHeight))
+            reported.prescaleHeight = current.prescaleHeight;
+        // 3.
+        reported.decimation = current.decimation;
+        reported.filtering = current.filtering;
+        reported.colorValid = current.colorValid;
+        reported.brightness = current.brightness;
+        reported.contrast = current.contrast;
+        reported.hue = current.hue;
+        reported.saturation = current.saturation;
+        reported.reserved3 = current.reserved3;
+        reported.crop = current.crop;
+        reported.outputBounds = current.outputBounds;
+        // 4.
+        bool ready = (reported.status & STATUS_PRESENT) && (reported.status & STATUS_ACTIVE);
+        if (ready && m_streamStates[i].windows)
+            g_vwFunctions.SetStream(reported.id, &reported);
+        // 5.
+        current = reported;
+    }
+}
+
+bool vwAPIClass::QueryConnectionType(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return false;
+    return g_vwFunctions.GetStreamAttribute(m_streams[index].id, STREAM_ATTRIBUTE_CONNECTION,
+                                            &m_streamStates[index].connectionType) == 1;
+}
+
+bool vwAPIClass::QueryAttribute24(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return false;
+    return g_vwFunctions.GetStreamAttribute(m_streams[index].id, STREAM_ATTRIBUTE_24,
+                                            &m_streamStates[index].attribute24) == 1;
+}
+
+bool vwAPIClass::GetConnectionType(int index, std::int32_t* value) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index) || !value)
+        return false;
+    *value = m_streamStates[index].connectionType;
+    return true;
+}
+
+bool vwAPIClass::GetSourceChangeCount(int index, std::int32_t* value) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index) || !value)
+        return false;
+    *value = m_streamStates[index].sourceChanges;
+    return true;
+}
+
+const char* vwAPIClass::GetStreamDescription(int index) const
+{
+    if (!ValidIndex(index))
+        return nullptr;
+    return m_streamStates[index].description;
+}
+
+bool vwAPIClass::SetStreamDescription(int index, const char* text)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return false;
+    CopyFixedText(m_streamStates[index].description, kDescriptionSize, text ? text : "");
+    return true;
+}
+
+void vwAPIClass::SetCrop(int index, int left, int top, int right, int bottom)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    StreamRecord& record = m_streams[index];
+    record.crop = RECT{left, top, right, bottom};
+    if (right > left && bottom > top)
+        record.settings |= SETTING_CROP;
+    else
+        record.settings &= ~SETTING_CROP;
+}
+
+void vwAPIClass::SetFiltering(int index, int filtering)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::uint32_t word = 0;
+    if (ValidIndex(index) && FilteringWord(filtering, word))
+        m_streams[index].filtering = word;
+}
+
+void vwAPIClass::SetBrightness(int index, std::int32_t value)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].brightness = value;
+    m_streams[index].colorValid |= COLOR_VALID_BRIGHTNESS;
+}
+
+void vwAPIClass::SetContrast(int index, std::int32_t value)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].contrast = value;
+    m_streams[index].colorValid |= COLOR_VALID_CONTRAST;
+}
+
+void vwAPIClass::SetSaturation(int index, std::int32_t value)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].saturation = value;
+    m_streams[index].colorValid |= COLOR_VALID_SATURATION;
+}
+
+void vwAPIClass::SetHue(int index, std::int32_t value)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].hue = value;
+    m_streams[index].colorValid |= COLOR_VALID_HUE;
+}
+
+void vwAPIClass::SetRotation(int index, int rotation)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    std::uint32_t& settings = m_streams[index].settings;
+    settings &= ~SETTING_ROTATE_MASK;
+    if (rotation == ROTATION_90)
+        settings |= SETTING_ROTATE_90;
+    else if (rotation == ROTATION_180)
+        settings |= SETTING_ROTATE_180;
+    else if (rotation == ROTATION_270)
+        settings |= SETTING_ROTATE_270;
+}
+
+void vwAPIClass::SetColorDecimation(int index, bool on)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    if (on)
+        m_streams[index].settings |= SETTING_COLOR_DECIMATION;
+    else
+        m_streams[index].settings &= ~SETTING_COLOR_DECIMATION;
+}
+
+void vwAPIClass::SetStreamVisible(int index, bool visible)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    if (visible)
+        m_streams[index].settings &= ~SETTING_HIDDEN;
+    else
+        m_streams[index].settings |= SETTING_HIDDEN;
+}
+
+void vwAPIClass::SetPrescaleNoApply(int index, std::int32_t width, std::int32_t height)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    StreamRecord& record = m_streams[index];
+    record.settings |= kPrescaleBits;
+    record.prescaleWidth = width;
+    record.prescaleHeight = height;
+    if (width == 0)
+        record.settings &= ~SETTING_PRESCALE_X;
+    if (height == 0)
+        record.settings &= ~SETTING_PRESCALE_Y;
+}
+
+void vwAPIClass::SetPrescale(int index, std::int32_t width, std::int32_t height)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    SetPrescaleNoApply(index, width, height);
+    const StreamRecord& record = m_streams[index];
+    // The source size needs no scaling: nothing to tell the library.
+    if (width == record.width && height == record.height)
+        return;
+    SendWhenWindows(index);
+}
+
+namespace {
+
+// A real size stored truncated, kept within the int32 range.
+std::int32_t TruncatedSize(double value)
+{
+    if (!(value > -2147483648.0))  // also NaN
+        return value != value ? 0 : INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void vwAPIClass::SetPrescaleX(int index, double width)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].settings |= SETTING_PRESCALE_X;
+    m_streams[index].prescaleWidth = TruncatedSize(width);
+    SendWhenWindows(index);
+}
+
+void vwAPIClass::SetPrescaleY(int index, double height)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].settings |= SETTING_PRESCALE_Y;
+    m_streams[index].prescaleHeight = TruncatedSize(height);
+    SendWhenWindows(index);
+}
+
+void vwAPIClass::ClearPrescale(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].settings &= ~kPrescaleBits;
+    SendWhenWindows(index);
+}
+
+void vwAPIClass::ClearPrescaleX(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].settings &= ~SETTING_PRESCALE_X;
+    SendWhenWindows(index);
+}
+
+void vwAPIClass::ClearPrescaleY(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].settings &= ~SETTING_PRESCALE_Y;
+    SendWhenWindows(index);
+}
+
+void vwAPIClass::SetDecimationNoApply(int index, std::int32_t rate)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].settings |= SETTING_DECIMATION;
+    m_streams[index].decimation = rate;
+    if (rate == 0)
+        m_streams[index].settings &= ~SETTING_DECIMATION;
+}
+
+void vwAPIClass::SetDecimation(int index, std::int32_t rate)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    SetDecimationNoApply(index, rate);
+    SendWhenWindows(index);
+}
+
+void vwAPIClass::ClearDecimation(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index))
+        return;
+    m_streams[index].settings &= ~SETTING_DECIMATION;
+    SendWhenWindows(index);
+}
+
+void vwAPIClass::ResetStreamSettings(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!ValidIndex(index) || !m_streamStates[index].windows)
+        return;
+    StreamRecord& record = m_streams[index];
+    record.filtering = 0x1000000;  // FILTERING_BOB
+    record.settings = 0;
+    record.colorValid = COLOR_VALID_ALL;
+    record.brightness = 50;
+    record.contrast = 50;
+    record.saturation = 50;
+    record.hue = 0;
+    record.prescaleWidth = 0;
+    record.prescaleHeight = 0;
+    record.decimation = 0;
+    SendRecord(index);
+}
+
+bool vwAPIClass::GetColorDecimation(int index) const
+{
+    return (GetStreamRecord(index).settings & SETTING_COLOR_DECIMATION) != 0;
+}
+
+StreamFiltering vwAPIClass::GetFiltering(int index) const
+{
+    return FilteringFromWord(GetStreamRecord(index).filtering);
+}
+
+StreamRotation vwAPIClass::GetRotation(int index) const
+{
+    std::uint32_t settings = GetStreamRecord(index).settings;
+    if (settings & SETTING_ROTATE_90)
+        return ROTATION_90;
+    if (settings & SETTING_ROTATE_180)
+        return ROTATION_180;
+    if (settings & SETTING_ROTATE_270)
+        return ROTATION_270;
+    return ROTATION_NONE;
+}
+
+bool vwAPIClass::GetAutoDetection(int index) const
+{
+    return (GetStreamRecord(index).status & STATUS_AUTO_DETECT) != 0;
+}
