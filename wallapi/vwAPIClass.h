@@ -251,5 +251,9 @@ private:
     bool m_callbackRegistered;  // the camera callback is registered with the library
 };
 
+// The picture settings of an input nobody has changed: bob filtering, the four
+// colour values at their defaults, no prescale, no decimation.
+void SetDefaultPicture(StreamRecord& record);
+
 // Gives the library's camera notifications to the binding that context points to.
 extern "C" std::int32_t CameraCallback(std::int32_t type, std::int32_t id, void* context);

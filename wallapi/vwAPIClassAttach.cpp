@@ -178,16 +178,8 @@ void vwAPIClass::ResetAfterLastWindow(int index)
     if (record.settings & (SETTING_PRESCALE_X | SETTING_PRESCALE_Y))
         ClearPrescale(index);
     g_vwFunctions.CloseStream(record.id);
-    record.filtering = 0x1000000;  // FILTERING_BOB
     record.settings &= SETTING_HIDDEN;
-    record.colorValid = COLOR_VALID_ALL;
-    record.brightness = 50;
-    record.contrast = 50;
-    record.saturation = 50;
-    record.hue = 0;
-    record.prescaleWidth = 0;
-    record.prescaleHeight = 0;
-    record.decimation = 0;
+    SetDefaultPicture(record);
     record.outputBounds = RECT{0, 0, 0, 0};
     state.lastRendered = state.lastCaptured = 0;
     state.lastCounter = 0;

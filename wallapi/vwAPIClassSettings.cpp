@@ -37,6 +37,19 @@ void RestoreApplicationPart(StreamRecord& record, const ApplicationPart& part)
 
 }  // namespace
 
+void SetDefaultPicture(StreamRecord& record)
+{
+    record.filtering = 0x1000000;  // FILTERING_BOB
+    record.colorValid = COLOR_VALID_ALL;
+    record.brightness = 50;
+    record.contrast = 50;
+    record.saturation = 50;
+    record.hue = 0;
+    record.prescaleWidth = 0;
+    record.prescaleHeight = 0;
+    record.decimation = 0;
+}
+
 void vwAPIClass::SendRecord(int index)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -444,17 +457,8 @@ void vwAPIClass::ResetStreamSettings(int index)
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!ValidIndex(index) || !m_streamStates[index].windows)
         return;
-    StreamRecord& record = m_streams[index];
-    record.filtering = 0x1000000;  // FILTERING_BOB
-    record.settings = 0;
-    record.colorValid = COLOR_VALID_ALL;
-    record.brightness = 50;
-    record.contrast = 50;
-    record.saturation = 50;
-    record.hue = 0;
-    record.prescaleWidth = 0;
-    record.prescaleHeight = 0;
-    record.decimation = 0;
+    m_streams[index].settings = 0;
+    SetDefaultPicture(m_streams[index]);
     SendRecord(index);
 }
 
