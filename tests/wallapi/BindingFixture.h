@@ -64,7 +64,7 @@ private:
 
 // A clock the test moves by hand: 1000 ticks per second.
 struct FakeClock {
-    static std::atomic<std::int64_t> now;
+    inline static std::atomic<std::int64_t> now{0};
     static bool Counter(std::int64_t* count)
     {
         *count = now;

@@ -4,7 +4,6 @@
 #include "platform/Event.h"
 #include "wallapi/VwApiLoader.h"
 
-std::atomic<std::int64_t> FakeClock::now{0};
 
 namespace {
 

@@ -1,0 +1,35 @@
+#pragma once
+// Window calls on the toolkit's GTK/X11 windows: the window handle the video-wall
+// library renders into, the geometry the binding asks for, the move by caption,
+// and the change between a borderless and a bordered frame.
+#include <wx/gdicmn.h>
+
+#include "platform/WinTypes.h"
+
+class wxTopLevelWindow;
+
+// The X11 id of a top-level window, realizing it first; 0 for none. Stays the
+// same for the window's whole life, also across ApplyFrameStyle.
+HWND GetWindowHandle(wxTopLevelWindow* window);
+// The open top-level window with that handle, or null.
+wxTopLevelWindow* FindWindowByHandle(HWND window);
+
+// Answers the binding's GetWindowRect/GetClientRect from the open top-level
+// windows (outer rectangle in desktop coordinates, client size). Idempotent.
+// Answers only on the toolkit's thread; elsewhere every query fails.
+void InstallWindowGeometryProvider();
+
+// Moves the window with the mouse while the left button stays down, as a drag
+// of its caption does: through the window manager when one runs, else by
+// following the pointer itself. screenPosition is where the button went down.
+// Without a window manager the window holds the mouse and takes the motion and
+// the release of the drag; a hidden window is not dragged.
+void StartCaptionDrag(wxTopLevelWindow* window, const wxPoint& screenPosition);
+// A window manager that moves windows on request runs on the display.
+bool WindowManagerRuns();
+
+// Gives a hidden or shown frame a new style so that its decorations really
+// change (caption, borders, window functions, resizing, window type, task-bar
+// entry), keeping its handle and its client size. Call it while the window is
+// hidden: a window manager reads most of these only when the window is shown.
+void ApplyFrameStyle(wxTopLevelWindow* window, long style);

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <wx/event.h>
+
+#include <atomic>
+
+#include "app/CustomEvents.h"
+#include "app/StreamsChangedThread.h"
+#include "platform/Event.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace {
+
+class Receiver : public wxEvtHandler {
+public:
+    Receiver() { Bind(wxEventTypeTag<wxCommandEvent>(tsEVT_STREAMS_CHANGED), &Receiver::OnChanged, this); }
+    void OnChanged(wxCommandEvent& event)
+    {
+        ++received;
+        lastId = event.GetId();
+    }
+    int received = 0;
+    int lastId = -1;
+};
+
+}  // namespace
+
+TEST(StreamsChangedThread, QueuesOneEventPerSignalAndResetsIt)
+{
+    HANDLE changed = CreateEvent(true, false);
+    Receiver receiver;
+    StreamsChangedThread thread;
+    thread.Start(&receiver, changed);
+    SetEvent(changed);
+    EXPECT_TRUE(PumpUntil([&] { return receiver.received >= 1; }));
+    EXPECT_EQ(receiver.lastId, 0);
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(changed, 0) == WAIT_TIMEOUT; }));
+    SetEvent(changed);
+    EXPECT_TRUE(PumpUntil([&] { return receiver.received >= 2; }));
+    thread.Stop();
+    EXPECT_FALSE(thread.Running());
+    // Nothing is queued once stopped.
+    SetEvent(changed);
+    PumpEvents(std::chrono::milliseconds(50));
+    EXPECT_EQ(receiver.received, 2);
+    CloseHandle(changed);
+}
+
+TEST(StreamsChangedThread, WithoutAnEventItEndsAtOnce)
+{
+    Receiver receiver;
+    StreamsChangedThread thread;
+    thread.Start(&receiver, nullptr);
+    thread.Stop();
+    thread.Stop();  // a second stop has nothing to do
+    PumpEvents();
+    EXPECT_EQ(receiver.received, 0);
+}
+
+TEST(CustomEvents, NumbersAndTheInputEventCopy)
+{
+    EXPECT_EQ(tsEVT_LOAD_LAYOUT, 15401);
+    EXPECT_EQ(tsEVT_STREAMS_CHANGED, 15403);
+    EXPECT_EQ(tsEVT_CALIBRATION_CHANGED, 15404);
+    EXPECT_EQ(tsEVT_COLOR_CHANGED, 15405);
+    wxInputEvent event(tsEVT_COLOR_CHANGED);
+    event.m_input = 7;
+    std::unique_ptr<wxEvent> copy(event.Clone());
+    auto* input = dynamic_cast<wxInputEvent*>(copy.get());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->m_input, 7);
+    EXPECT_EQ(input->GetEventType(), tsEVT_COLOR_CHANGED);
+    EXPECT_EQ(input->GetId(), 0);
+}

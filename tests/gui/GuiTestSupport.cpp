@@ -1,0 +1,45 @@
+#include "GuiTestSupport.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <thread>
+
+int ModalRecorder::Enter(wxDialog* dialog)
+{
+    Shown entry;
+    entry.caption = dialog->GetTitle().utf8_string();
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        entry.message = box->GetMessage().utf8_string();
+    shown.push_back(entry);
+    return answer;
+}
+
+void PumpEvents(std::chrono::milliseconds atLeast)
+{
+    auto end = std::chrono::steady_clock::now() + atLeast;
+    do {
+        for (int i = 0; i < 50; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+            if (!wxTheApp->ProcessIdle())
+                break;
+        }
+        if (std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
+        PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}

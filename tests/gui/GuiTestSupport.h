@@ -1,0 +1,35 @@
+#pragma once
+// Helpers of the in-process toolkit tests.
+#include <wx/modalhook.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Answers every modal dialog (message boxes above all) at once with its
+// default affirmative answer and records its caption and text.
+class ModalRecorder : public wxModalDialogHook {
+public:
+    struct Shown {
+        std::string caption;
+        std::string message;
+    };
+    ModalRecorder() { Register(); }
+    ~ModalRecorder() override { Unregister(); }
+
+    std::vector<Shown> shown;
+    // The answer returned for every dialog (wxID_OK by default).
+    int answer = wxID_OK;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+};
+
+// Runs pending events and idle handlers until nothing is left, or for at least
+// the given time.
+void PumpEvents(std::chrono::milliseconds atLeast = std::chrono::milliseconds(0));
+// Pumps events until the condition holds or the time runs out; the condition's last value.
+bool PumpUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));

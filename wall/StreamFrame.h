@@ -1,0 +1,67 @@
+#pragma once
+// The on-wall window of one input. The library renders the input into it; the
+// window paints only the frame-rate overlay and the description, keeps the
+// binding informed of where it stands, and is worked with mouse and keys.
+#include <wx/frame.h>
+
+#include <cstdint>
+
+#include "platform/Rect.h"
+#include "platform/WinTypes.h"
+
+class StreamFrame : public wxFrame {
+public:
+    StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                const wxSize& size, std::uint32_t input, std::int32_t frameRate, std::int32_t prescaleWidth,
+                std::int32_t prescaleHeight, std::int32_t regionLeft, std::int32_t regionTop,
+                std::int32_t regionRight, std::int32_t regionBottom, bool show);
+
+    // Switches between the borderless and the bordered form.
+    void ToggleBorder();
+    // The X11 id of the window, the handle the library renders into and the
+    // binding knows the window by; fixed for the window's whole life, also
+    // across ToggleBorder. (wxWindow::GetHandle is the toolkit's GtkWidget.)
+    HWND GetHWND() const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnIdle(wxIdleEvent& event);
+
+    std::int32_t m_bounceX;
+    std::int32_t m_bounceY;
+    bool m_pending;
+    bool m_bordered;
+    std::uint32_t m_input;
+    std::int32_t m_frameRate;
+    std::int32_t m_prescaleWidth;
+    std::int32_t m_prescaleHeight;
+    std::int32_t m_shownRendered;
+    std::int32_t m_shownCaptured;
+    long m_borderlessStyle;
+    long m_borderedStyle;
+    RECT m_panStart;
+    std::int32_t m_panStartX;
+    std::int32_t m_panStartY;
+
+private:
+    void PanMove(int mouseX, int mouseY);
+    void Zoom(int mouseX, int mouseY, int wheelRotation);
+    void SetInformationToolTip();
+    void KeyColourBackground();
+    // Raises the window when it is shown; a hidden window stays hidden.
+    void RaiseIfShown();
+    // The outer rectangle as the move handler and the idle handler report it:
+    // right and bottom are x + width - 1 and y + height - 1.
+    RECT OuterRectInclusive() const;
+
+    // A Ctrl-drag started with the pan start values above set: only then may a
+    // Ctrl-drag motion re-attach the window (StreamFrameInput.cpp).
+    bool m_panning = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
