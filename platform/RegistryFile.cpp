@@ -1,0 +1,273 @@
+// The registry's INI files (see RegistryFile.h).
+#include "RegistryFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// key is below parent ("A\B\C" below "a\b").
+bool Below(const std::string& key, const std::string& parent)
+{
+    return key.size() > parent.size() + 1 && key[parent.size()] == '\\' &&
+           SameName(key.substr(0, parent.size()), parent);
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string NormaliseKeyPath(const std::string& path)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string component = Trim(path.substr(start, end - start));
+        if (!component.empty()) {
+            if (!out.empty())
+                out += '\\';
+            out += component;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+RegistryDocument RegistryDocument::Parse(const std::string& text)
+{
+    RegistryDocument doc;
+    std::string section;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        Line line;
+        line.text = text.substr(start, end - start);
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            if (start == 0)
+                doc.m_crlf = true;
+        }
+        std::string view = line.text;
+        if (start == 0 && view.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            view.erase(0, 3);  // a byte-order mark written by a Windows editor
+        view = Trim(view);
+        if (view.size() >= 2 && view.front() == '[' && view.back() == ']') {
+            line.kind = Kind::Section;
+            section = NormaliseKeyPath(view.substr(1, view.size() - 2));
+        } else if (!view.empty() && view[0] != ';' && view[0] != '#') {
+            const std::size_t equals = view.find('=');
+            if (equals != std::string::npos && equals > 0) {
+                line.kind = Kind::Value;
+                line.name = Trim(view.substr(0, equals));
+                line.value = Trim(view.substr(equals + 1));
+            }
+        }
+        line.section = section;
+        doc.m_lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return doc;
+}
+
+std::string RegistryDocument::Text() const
+{
+    const char* end = m_crlf ? "\r\n" : "\n";
+    std::string text;
+    for (const Line& line : m_lines) {
+        text += line.text;
+        text += end;
+    }
+    return text;
+}
+
+bool RegistryDocument::HasKey(const std::string& key) const
+{
+    if (key.empty())
+        return true;
+    for (const Line& line : m_lines) {
+        if (line.kind == Kind::Section && (SameName(line.section, key) || Below(line.section, key)))
+            return true;
+    }
+    return false;
+}
+
+bool RegistryDocument::FindValue(const std::string& key, const std::string& name, std::string& value) const
+{
+    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
+        if (it->kind == Kind::Value && SameName(it->section, key) && SameName(it->name, name)) {
+            value = it->value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RegistryDocument::AppendSection(const std::string& key)
+{
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
+        m_lines.push_back(Line{"", Kind::Other, m_lines.back().section, "", ""});
+    m_lines.push_back(Line{"[" + key + "]", Kind::Section, key, "", ""});
+}
+
+bool RegistryDocument::AddKey(const std::string& key)
+{
+    if (HasKey(key))
+        return false;
+    AppendSection(key);
+    return true;
+}
+
+void RegistryDocument::SetValue(const std::string& key, const std::string& name, const std::string& value)
+{
+    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
+        if (it->kind == Kind::Value && SameName(it->section, key) && SameName(it->name, name)) {
+            it->text = it->name + "=" + value;
+            it->value = value;
+            return;
+        }
+    }
+    Line line{name + "=" + value, Kind::Value, key, name, value};
+    // After the last non-blank line of the key's last section.
+    for (std::size_t i = m_lines.size(); i-- > 0;) {
+        if (m_lines[i].kind != Kind::Section || !SameName(m_lines[i].section, key))
+            continue;
+        std::size_t at = i + 1;
+        for (std::size_t j = i + 1; j < m_lines.size() && m_lines[j].kind != Kind::Section; ++j) {
+            if (!Trim(m_lines[j].text).empty())
+                at = j + 1;
+        }
+        line.section = m_lines[i].section;
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+        return;
+    }
+    AppendSection(key);
+    m_lines.push_back(std::move(line));
+}
+
+bool LoadRegistryFile(const std::string& path, RegistryDocument& document, bool& exists)
+{
+    document = RegistryDocument();
+    exists = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    exists = true;
+    std::string text;
+    char buffer[4096];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    if (ok)
+        document = RegistryDocument::Parse(text);
+    return ok;
+}
+
+RegistryFileUpdate::RegistryFileUpdate(const std::string& path) : m_path(path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        m_path = fs::weakly_canonical(path, ec).string();
+        if (ec)
+            return;
+    }
+    const fs::path folder = fs::path(m_path).parent_path();
+    if (folder.empty())
+        return;
+    fs::create_directories(folder, ec);
+    m_folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return;
+    int locked;
+    while ((locked = flock(m_folder, LOCK_EX)) < 0 && errno == EINTR) {
+    }
+    bool exists = false;
+    m_ok = locked == 0 && LoadRegistryFile(m_path, m_document, exists);
+}
+
+RegistryFileUpdate::~RegistryFileUpdate()
+{
+    if (m_folder >= 0)
+        close(m_folder);  // releases the lock
+}
+
+bool RegistryFileUpdate::Save()
+{
+    if (!m_ok)
+        return false;
+    const std::string folder = std::filesystem::path(m_path).parent_path().string();
+    std::string temporary = folder + "/." + std::filesystem::path(m_path).filename().string() + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat old;
+    const mode_t mode = stat(m_path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    bool ok = WriteAll(fd, m_document.Text()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), m_path.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    fsync(m_folder);
+    return true;
+}
