@@ -33,3 +33,8 @@ bool WindowManagerRuns();
 // entry), keeping its handle and its client size. Call it while the window is
 // hidden: a window manager reads most of these only when the window is shown.
 void ApplyFrameStyle(wxTopLevelWindow* window, long style);
+
+// Raises a shown window above the others, as bringing it to the foreground
+// does; a hidden window, or one in the middle of being shown, is left alone
+// (raising presents a window on GTK, which would show it).
+void RaiseShownWindow(wxTopLevelWindow* window);

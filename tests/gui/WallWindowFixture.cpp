@@ -1,0 +1,159 @@
+#include "WallWindowFixture.h"
+
+#include <gdk/gdk.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "GuiTestSupport.h"
+#include "platform/gui/WindowCalls.h"
+#include "tests/support/SimulatedWall.h"
+#include "wall/GpuLabels.h"
+#include "wall/IdentifyGPU.h"
+#include "wall/StreamFrame.h"
+#include "wall/WallState.h"
+#include "wall/WindowLists.h"
+#include "wallapi/VwApiLoader.h"
+
+void WallWindowTest::Start(const std::string& wall)
+{
+    SetEnv("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
+    SetEnv("WALLSIM_LOG", m_dir.File("calls.log"));
+    SetEnv("PANOPLY_VWAPI_LIBRARY", WallLibraryPath("ksvvwd"));
+    InstallWindowGeometryProvider();
+    binding = std::make_unique<vwAPIClass>();
+    ASSERT_EQ(g_vwAPI, binding.get()) << "the simulated wall did not load";
+    ASSERT_TRUE(sim.Resolve());
+}
+
+void WallWindowTest::Stop()
+{
+    while (!g_frameList.IsEmpty()) {
+        StreamFrame* frame = g_frameList.GetFirst()->GetData();
+        g_frameList.DeleteObject(frame);
+        frame->Close(true);
+    }
+    CloseIdentifyWindows();
+    ReleaseGpuLabels();
+    PumpEvents();
+    // Windows a test made on its own.
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Destroy();
+    PumpEvents();
+
+    binding.reset();
+    g_testMode = false;
+    g_cycleMode = false;
+    g_showRates = false;
+    g_keyColorRed = g_keyColorGreen = g_keyColorBlue = 0;
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+        if (it->second.first)
+            setenv(it->first.c_str(), it->second.second.c_str(), 1);
+        else
+            unsetenv(it->first.c_str());
+    }
+    m_saved.clear();
+}
+
+StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size,
+                                              int frameRate, int prescaleWidth, int prescaleHeight)
+{
+    auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), position, size,
+                                  static_cast<std::uint32_t>(input), frameRate, prescaleWidth, prescaleHeight, 0, 0,
+                                  0, 0, true);
+    g_frameList.Append(frame);
+    frame->Show();
+    g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
+    PumpEvents();
+    return frame;
+}
+
+std::vector<LoggedCall> WallWindowTest::Log() const { return ReadCallLog(m_dir.File("calls.log")); }
+
+std::vector<LoggedCall> WallWindowTest::CallsFrom(std::size_t mark) const
+{
+    std::vector<LoggedCall> calls;
+    const std::vector<LoggedCall> all = Log();
+    for (std::size_t i = mark; i < all.size(); ++i) {
+        const std::string& name = all[i].name;
+        if (name != "GetNumFrameRendered" && name != "GetNumFrameCaptured" && name != "GetNewStreamEvent" &&
+            name != "QueryNewStreams" && name != "QueryNewStreamsCount")
+            calls.push_back(all[i]);
+    }
+    return calls;
+}
+
+void WallWindowTest::SetEnv(const char* name, const std::string& value)
+{
+    const char* old = std::getenv(name);
+    m_saved.push_back({name, {old != nullptr, old ? old : ""}});
+    if (value.empty())
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+}
+
+void SyncDisplay()
+{
+    if (GdkDisplay* display = gdk_display_get_default())
+        gdk_display_sync(display);
+}
+
+namespace {
+
+std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string XProperty(HWND window, const std::string& property)
+{
+    SyncDisplay();
+    return Run("xprop -id " + std::to_string(window) + " " + property + " 2>&1");
+}
+
+long long WindowOpacity(HWND window)
+{
+    const std::string line = XProperty(window, "_NET_WM_WINDOW_OPACITY");
+    const std::size_t equals = line.find(" = ");
+    if (equals == std::string::npos)
+        return -1;
+    return std::strtoll(line.c_str() + equals + 3, nullptr, 10);
+}
+
+std::string MapState(HWND window)
+{
+    SyncDisplay();
+    const std::string info = Run("xwininfo -id " + std::to_string(window) + " 2>&1");
+    const std::string key = "Map State: ";
+    const std::size_t at = info.find(key);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t end = info.find('\n', at);
+    return info.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+}
+
+wxImage CaptureWindow(HWND window)
+{
+    SyncDisplay();
+    TempDir folder;
+    const std::string file = folder.File("window.png");
+    Run("import -window " + std::to_string(window) + " png:" + file + " 2>&1");
+    wxLogNull quiet;
+    wxImage image;
+    image.LoadFile(file, wxBITMAP_TYPE_PNG);
+    return image;
+}

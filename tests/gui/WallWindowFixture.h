@@ -1,0 +1,67 @@
+#pragma once
+// In-process tests of the wall windows: a binding on a simulated wall, the
+// toolkit's real windows answering the binding's geometry questions, and
+// looks at the windows from outside (xprop, xwininfo).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/WinTypes.h"
+#include "tests/support/CallLogReader.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WallSimClient.h"
+#include "wallapi/vwAPIClass.h"
+
+class StreamFrame;
+class wxPoint;
+class wxSize;
+class wxImage;
+
+class WallWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override { Stop(); }
+
+    // A binding on tests/walls/<wall> ("" for the built-in wall of 2 x 2 outputs).
+    void Start(const std::string& wall = "mixed-inputs.ini");
+    // Closes every wall window, lets the toolkit destroy them, ends the binding
+    // and puts the environment and the wall state back.
+    void Stop();
+
+    // As every creator does: construct, append to g_frameList, show, attach the
+    // whole source; then runs the events the window caused.
+    StreamFrame* OpenStreamWindow(int input, const wxPoint& position, const wxSize& size, int frameRate = 0,
+                                  int prescaleWidth = 0, int prescaleHeight = 0);
+
+    std::vector<LoggedCall> Log() const;
+    std::size_t Mark() const { return Log().size(); }
+    // The calls since the mark, without the worker threads' polling.
+    std::vector<LoggedCall> CallsFrom(std::size_t mark) const;
+    std::vector<std::string> NamesFrom(std::size_t mark) const { return CallNames(CallsFrom(mark)); }
+
+    StreamRecord Record(int input) const { return binding->GetStreamRecord(input); }
+    StreamState State(int input) const { return binding->m_streamStates[input]; }
+
+    std::unique_ptr<vwAPIClass> binding;
+    WallSimClient sim;
+
+private:
+    void SetEnv(const char* name, const std::string& value);
+
+    TempDir m_dir;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+};
+
+// Waits until the X server has seen every request the toolkit sent.
+void SyncDisplay();
+// What xprop prints for one property of a window ("... not found." when absent).
+std::string XProperty(HWND window, const std::string& property);
+// The _NET_WM_WINDOW_OPACITY of a window; -1 when it has none.
+long long WindowOpacity(HWND window);
+// The window's pixels as the X server holds them (ImageMagick's import); an
+// invalid image when it cannot be read.
+wxImage CaptureWindow(HWND window);
+// xwininfo's "Map State:" value ("IsViewable", "IsUnMapped", ...).
+std::string MapState(HWND window);

@@ -1,0 +1,94 @@
+// The GPU label windows made at start-up and released by the close sequence.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gui/WindowCalls.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/WallWindowFixture.h"
+#include "wall/GpuLabels.h"
+#include "wall/WallState.h"
+
+namespace {
+
+class GpuLabelsTest : public WallWindowTest {};
+
+TEST_F(GpuLabelsTest, OneHiddenTranslucentLabelPerOutputAtItsCornerInItsOwnColour)
+{
+    Start("");  // 2 x 2 outputs
+    std::srand(11);
+    std::vector<wxColour> expected;
+    for (int i = 0; i < 4; ++i) {
+        const int red = std::rand() % 255;
+        const int green = std::rand() % 255;
+        const int blue = std::rand() % 255;
+        expected.emplace_back(red, green, blue);
+    }
+    std::srand(11);
+    CreateGpuLabels();
+
+    ASSERT_EQ(g_gpuLabelCount, 4u);
+    ASSERT_NE(g_gpuLabels, nullptr);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("output " + std::to_string(i));
+        const GpuLabelRecord& record = g_gpuLabels[i];
+        const RECT& engine = binding->m_engines[i].bounds;
+        EXPECT_EQ(record.rect.left, engine.left);
+        EXPECT_EQ(record.rect.top, engine.top);
+        EXPECT_EQ(record.rect.right, engine.right);
+        EXPECT_EQ(record.rect.bottom, engine.bottom);
+
+        wxFrame* label = record.label;
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->IsShown());
+        EXPECT_EQ(label->GetPosition(), wxPoint(engine.left, engine.top));
+        EXPECT_EQ(label->GetSize(), wxSize(200, 75));
+        EXPECT_EQ(label->GetTitle(), "Input");
+        EXPECT_NE(label->GetWindowStyleFlag() & wxBORDER_NONE, 0);
+        EXPECT_EQ(label->GetBackgroundColour(), expected[i]);
+        EXPECT_EQ(WindowOpacity(GetWindowHandle(label)), 0xB4B4B4B4LL);
+
+        ASSERT_EQ(label->GetChildren().GetCount(), 1u);
+        auto* text = wxDynamicCast(label->GetChildren().GetFirst()->GetData(), wxStaticText);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetLabel(), wxString::Format("GPU %u", i));
+        EXPECT_EQ(text->GetFont().GetPointSize(), 40);
+        EXPECT_EQ(text->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+        EXPECT_EQ(text->GetForegroundColour(), *wxWHITE);
+        EXPECT_EQ(text->GetBackgroundColour(), expected[i]);
+    }
+}
+
+TEST_F(GpuLabelsTest, ReleaseDestroysTheLabelsAndACreationReplacesAnEarlierSet)
+{
+    Start();
+    CreateGpuLabels();
+    ASSERT_EQ(g_gpuLabelCount, 2u);
+    wxWeakRef<wxFrame> first(g_gpuLabels[0].label);
+    CreateGpuLabels();
+    PumpEvents();
+    EXPECT_FALSE(first) << "the earlier set was left behind";
+    ASSERT_EQ(g_gpuLabelCount, 2u);
+
+    wxWeakRef<wxFrame> second(g_gpuLabels[1].label);
+    ReleaseGpuLabels();
+    EXPECT_EQ(g_gpuLabels, nullptr);
+    EXPECT_EQ(g_gpuLabelCount, 0u);
+    PumpEvents();
+    EXPECT_FALSE(second);
+    ReleaseGpuLabels();
+}
+
+TEST_F(GpuLabelsTest, NothingWithoutABinding)
+{
+    ASSERT_EQ(g_vwAPI, nullptr);
+    CreateGpuLabels();
+    EXPECT_EQ(g_gpuLabels, nullptr);
+    EXPECT_EQ(g_gpuLabelCount, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The window calls on the toolkit's X11 windows: handles, the geometry the
+// binding reads, the border change and the caption drag without a window manager.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "platform/WindowGeometry.h"
+#include "platform/gui/WindowCalls.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/WallWindowFixture.h"
+
+namespace {
+
+constexpr long kBorderless = wxBORDER_NONE | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR;
+constexpr long kBordered = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX |
+                           wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
+
+// _MOTIF_WM_HINTS as xprop shows it: flags, functions, decorations, ...
+struct MotifHints {
+    bool present = false;
+    unsigned long functions = 0;
+    unsigned long decorations = 0;
+};
+
+MotifHints ReadMotifHints(HWND window)
+{
+    MotifHints hints;
+    const std::string text = XProperty(window, "_MOTIF_WM_HINTS");
+    const std::size_t equals = text.find(" = ");
+    if (equals == std::string::npos)
+        return hints;
+    std::istringstream in(text.substr(equals + 3));
+    std::string flags, functions, decorations;
+    std::getline(in, flags, ',');
+    std::getline(in, functions, ',');
+    std::getline(in, decorations, ',');
+    hints.present = true;
+    hints.functions = std::strtoul(functions.c_str(), nullptr, 0);
+    hints.decorations = std::strtoul(decorations.c_str(), nullptr, 0);
+    return hints;
+}
+
+// The Motif bits: functions resize 2, move 4, minimize 8, maximize 16, close
+// 32; decorations border 2, resize handle 4, title 8, menu 16, minimize 32, maximize 64.
+constexpr unsigned long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+constexpr unsigned long kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMinimize = 32;
+
+class WindowCallsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            window->Destroy();
+        PumpEvents();
+    }
+
+    wxFrame* NewFrame(const wxPoint& position, const wxSize& size, long style = kBorderless)
+    {
+        return new wxFrame(nullptr, wxID_ANY, "test", position, size, style, "frame");
+    }
+};
+
+TEST_F(WindowCallsTest, HandleIsTheX11IdOfTheRealizedWindowAndFindsItBack)
+{
+    wxFrame* frame = NewFrame(wxPoint(100, 100), wxSize(300, 200));
+    wxFrame* other = NewFrame(wxPoint(500, 100), wxSize(300, 200));
+    // Not shown yet: taking the handle realizes the window.
+    const HWND handle = GetWindowHandle(frame);
+    ASSERT_NE(handle, 0u);
+    EXPECT_NE(GetWindowHandle(other), handle);
+    EXPECT_EQ(GetWindowHandle(frame), handle);
+    EXPECT_NE(MapState(handle), "") << "xwininfo knows no window " << handle;
+
+    EXPECT_EQ(FindWindowByHandle(handle), frame);
+    EXPECT_EQ(FindWindowByHandle(GetWindowHandle(other)), other);
+    EXPECT_EQ(FindWindowByHandle(0), nullptr);
+    EXPECT_EQ(FindWindowByHandle(handle + 0x7777), nullptr);
+    EXPECT_EQ(GetWindowHandle(nullptr), 0u);
+
+    frame->Destroy();
+    PumpEvents();
+    EXPECT_EQ(FindWindowByHandle(handle), nullptr);
+}
+
+TEST_F(WindowCallsTest, GeometryProviderAnswersOuterRectangleAndClientSizeOnTheGuiThreadOnly)
+{
+    InstallWindowGeometryProvider();
+    wxFrame* frame = NewFrame(wxPoint(120, 80), wxSize(320, 200));
+    frame->Show();
+    PumpEvents();
+    const HWND handle = GetWindowHandle(frame);
+
+    RECT outer{};
+    ASSERT_TRUE(GetWindowRect(handle, &outer));
+    EXPECT_EQ(outer.left, 120);
+    EXPECT_EQ(outer.top, 80);
+    EXPECT_EQ(outer.right, 440);
+    EXPECT_EQ(outer.bottom, 280);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(handle, &client));
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 200);
+
+    frame->SetSize(1800, 500, 400, 250);
+    PumpEvents();
+    ASSERT_TRUE(GetWindowRect(handle, &outer));
+    EXPECT_EQ(outer.left, 1800);
+    EXPECT_EQ(outer.right, 2200);
+    EXPECT_EQ(outer.bottom, 750);
+
+    RECT untouched{1, 2, 3, 4};
+    EXPECT_FALSE(GetWindowRect(handle + 0x7777, &untouched));
+    EXPECT_EQ(untouched.left, 1);
+
+    bool answeredElsewhere = true;
+    std::thread([&] {
+        RECT r{};
+        answeredElsewhere = GetWindowRect(handle, &r);
+    }).join();
+    EXPECT_FALSE(answeredElsewhere);
+}
+
+TEST_F(WindowCallsTest, FrameStyleChangesDecorationsFunctionsTypeAndResizingButNotTheHandle)
+{
+    wxFrame* frame = NewFrame(wxPoint(200, 200), wxSize(300, 200));
+    frame->Show();
+    PumpEvents();
+    const HWND handle = GetWindowHandle(frame);
+    const MotifHints before = ReadMotifHints(handle);
+    ASSERT_TRUE(before.present);
+    EXPECT_EQ(before.decorations, 0u);
+    EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("UTILITY"), std::string::npos);
+
+    frame->Hide();
+    ApplyFrameStyle(frame, kBordered);
+    frame->Show();
+    PumpEvents();
+    EXPECT_EQ(GetWindowHandle(frame), handle);
+    const MotifHints bordered = ReadMotifHints(handle);
+    EXPECT_EQ(bordered.decorations & (kDecorBorder | kDecorTitle | kDecorResize), kDecorBorder | kDecorTitle | kDecorResize);
+    EXPECT_EQ(bordered.decorations & kDecorMinimize, 0u);
+    EXPECT_EQ(bordered.functions & (kFuncMove | kFuncResize | kFuncClose | kFuncMaximize),
+              kFuncMove | kFuncResize | kFuncClose | kFuncMaximize);
+    EXPECT_EQ(bordered.functions & kFuncMinimize, 0u);
+    EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("NORMAL"), std::string::npos);
+    EXPECT_NE(XProperty(handle, "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
+    // Resizable now, also smaller than it was.
+    EXPECT_EQ(XProperty(handle, "WM_NORMAL_HINTS").find("maximum size"), std::string::npos);
+    EXPECT_EQ(frame->GetClientSize(), wxSize(300, 200));
+    frame->SetSize(frame->GetPosition().x, frame->GetPosition().y, 150, 100);
+    PumpUntil([&] { return frame->GetClientSize() == wxSize(150, 100); });
+    EXPECT_EQ(frame->GetClientSize(), wxSize(150, 100));
+
+    frame->Hide();
+    ApplyFrameStyle(frame, kBorderless);
+    frame->Show();
+    PumpEvents();
+    EXPECT_EQ(GetWindowHandle(frame), handle);
+    EXPECT_EQ(ReadMotifHints(handle).decorations, 0u);
+    EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("UTILITY"), std::string::npos);
+    EXPECT_EQ(frame->GetClientSize(), wxSize(150, 100));
+}
+
+// Stands for the stream window's left press: the drag starts at the press.
+void StartDragOnPress(wxMouseEvent& event)
+{
+    auto* frame = static_cast<wxFrame*>(event.GetEventObject());
+    StartCaptionDrag(frame, frame->ClientToScreen(event.GetPosition()));
+}
+
+TEST_F(WindowCallsTest, CaptionDragWithoutWindowManagerFollowsThePointerUntilRelease)
+{
+    if (WindowManagerRuns())
+        GTEST_SKIP() << "a window manager moves the window itself";
+    wxFrame* frame = NewFrame(wxPoint(2600, 1700), wxSize(300, 200));
+    frame->Bind(wxEVT_LEFT_DOWN, &StartDragOnPress);
+    int motionsSeenByWindow = 0;
+    frame->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        ++motionsSeenByWindow;
+        event.Skip();
+    });
+    // Far from where other tests put their windows, and on top: the press must reach it.
+    frame->Show();
+    PumpEvents(std::chrono::milliseconds(100));
+    frame->Raise();
+    PumpEvents(std::chrono::milliseconds(50));
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(2650, 1750);
+    PumpEvents(std::chrono::milliseconds(50));
+    mouse.MouseDown();
+    PumpEvents(std::chrono::milliseconds(50));
+    ASSERT_TRUE(frame->HasCapture());
+    motionsSeenByWindow = 0;
+    mouse.MouseMove(2800, 1820);
+    PumpUntil([&] { return frame->GetPosition() == wxPoint(2750, 1770); });
+    mouse.MouseMove(2900, 1900);
+    PumpUntil([&] { return frame->GetPosition() == wxPoint(2850, 1850); });
+    EXPECT_EQ(frame->GetPosition(), wxPoint(2850, 1850));
+    // The drag's own handler ran first; the handlers bound before it see no motion.
+    EXPECT_EQ(motionsSeenByWindow, 0);
+
+    mouse.MouseUp();
+    PumpEvents(std::chrono::milliseconds(50));
+    EXPECT_FALSE(frame->HasCapture());
+    mouse.MouseMove(2920, 1920);
+    PumpEvents(std::chrono::milliseconds(100));
+    EXPECT_EQ(frame->GetPosition(), wxPoint(2850, 1850));
+}
+
+TEST_F(WindowCallsTest, CaptionDragOfHiddenWindowDoesNothing)
+{
+    wxFrame* frame = NewFrame(wxPoint(100, 100), wxSize(300, 200));
+    StartCaptionDrag(frame, wxPoint(150, 150));
+    EXPECT_FALSE(frame->HasCapture());
+    StartCaptionDrag(nullptr, wxPoint(0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "IdentifyGPU.h"
+
+#include "WindowLists.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(tsIdentifyGPU, wxFrame)
+    EVT_LEFT_DOWN(tsIdentifyGPU::OnMouse)
+    EVT_LEFT_UP(tsIdentifyGPU::OnMouse)
+    EVT_LEFT_DCLICK(tsIdentifyGPU::OnMouse)
+    EVT_MIDDLE_DOWN(tsIdentifyGPU::OnMouse)
+    EVT_MIDDLE_UP(tsIdentifyGPU::OnMouse)
+    EVT_MIDDLE_DCLICK(tsIdentifyGPU::OnMouse)
+    EVT_RIGHT_DOWN(tsIdentifyGPU::OnMouse)
+    EVT_RIGHT_UP(tsIdentifyGPU::OnMouse)
+    EVT_RIGHT_DCLICK(tsIdentifyGPU::OnMouse)
+    EVT_MOUSE_AUX1_DOWN(tsIdentifyGPU::OnMouse)
+    EVT_MOUSE_AUX1_UP(tsIdentifyGPU::OnMouse)
+    EVT_MOUSE_AUX1_DCLICK(tsIdentifyGPU::OnMouse)
+    EVT_MOUSE_AUX2_DOWN(tsIdentifyGPU::OnMouse)
+    EVT_MOUSE_AUX2_UP(tsIdentifyGPU::OnMouse)
+    EVT_MOUSE_AUX2_DCLICK(tsIdentifyGPU::OnMouse)
+    EVT_MOTION(tsIdentifyGPU::OnMouse)
+    EVT_ENTER_WINDOW(tsIdentifyGPU::OnMouse)
+    EVT_LEAVE_WINDOW(tsIdentifyGPU::OnMouse)
+    EVT_MOUSEWHEEL(tsIdentifyGPU::OnMouse)
+    EVT_CHAR(tsIdentifyGPU::OnChar)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+tsIdentifyGPU::tsIdentifyGPU(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                             const wxSize& size, long style)
+    : wxFrame(parent, id, title, position, size, style, "frame")
+{
+}
+
+void tsIdentifyGPU::OnMouse(wxMouseEvent& event)
+{
+    if (event.ButtonDown() || event.ButtonUp() || event.ButtonDClick()) {
+        CloseIdentifyWindows();
+        return;
+    }
+    event.Skip();
+}
+
+void tsIdentifyGPU::OnChar(wxKeyEvent&) { CloseIdentifyWindows(); }
+
+void CloseIdentifyWindows()
+{
+    while (!g_engineList.IsEmpty()) {
+        EngineList::compatibility_iterator first = g_engineList.GetFirst();
+        tsIdentifyGPU* window = first->GetData();
+        g_engineList.DeleteNode(first);
+        if (window)
+            window->Close(false);
+    }
+}

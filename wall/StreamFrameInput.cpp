@@ -1,0 +1,228 @@
+// Mouse and keyboard handling of a stream window: caption drag, border toggle,
+// context menu, pan (Ctrl-drag) and zoom (wheel) of the part of the input the
+// window shows, one-pixel moves and resizes by key, and the information tool tip.
+#include <wx/cursor.h>
+#include <wx/tooltip.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PanZoom.h"
+#include "StreamFrame.h"
+#include "StreamMenuPopup.h"
+#include "StreamToolTip.h"
+#include "WallState.h"
+#include "WindowLists.h"
+#include "platform/gui/WindowCalls.h"
+#include "wallapi/vwAPIClass.h"
+
+namespace {
+
+// The binding takes input indexes as int; one past the int range is no input.
+int IndexOf(std::uint32_t input)
+{
+    return input > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(input);
+}
+
+int Difference(int a, int b)
+{
+    const std::int64_t d = std::int64_t{a} - b;
+    return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(d, std::numeric_limits<int>::min()),
+                                                    std::numeric_limits<int>::max()));
+}
+
+void ToggleEveryBorder()
+{
+    // Walked over a copy: a toggle runs toolkit code, which may change the list.
+    std::vector<StreamFrame*> frames;
+    for (FrameList::compatibility_iterator node = g_frameList.GetFirst(); node; node = node->GetNext())
+        frames.push_back(node->GetData());
+    for (StreamFrame* frame : frames)
+        frame->ToggleBorder();
+}
+
+}  // namespace
+
+void StreamFrame::OnMouse(wxMouseEvent& event)
+{
+    if (!g_vwAPI)
+        return;
+    // Brings the hand back after the idle-cursor timer blanked it.
+    SetCursor(wxCursor(wxCURSOR_HAND));
+
+    const bool ctrl = event.ControlDown();
+    const bool alt = event.AltDown();
+    const wxPoint position = event.GetPosition();
+
+    if (event.LeftDown() && !ctrl) {
+        m_panning = false;
+        StartCaptionDrag(this, ClientToScreen(position));
+        return;
+    }
+    if (event.LeftDClick()) {
+        m_panning = false;
+        if (ctrl && alt)
+            ToggleEveryBorder();
+        else
+            ToggleBorder();
+        return;
+    }
+    if (event.RightDown()) {
+        m_panning = false;
+        // The window may be gone when the menu returns: nothing may follow.
+        ShowStreamMenu(*this, position);
+        return;
+    }
+    if (event.LeftDown() && !alt) {
+        m_panStartX = position.x;
+        m_panStartY = position.y;
+        const int index = IndexOf(m_input);
+        m_panning = g_vwAPI->GetWindowCrop(index, GetHWND(), &m_panStart);
+        if (m_panning) {
+            const StreamRecord record = g_vwAPI->GetStreamRecord(index);
+            m_panStart = PanStartRect(m_panStart, record.width, record.height);
+        }
+        return;
+    }
+    if (ctrl && event.LeftIsDown() && !alt) {
+        // Only a pan that really started moves: a Ctrl pressed after the button
+        // went down, or a start on a window not attached, has no start to move from.
+        if (m_panning)
+            PanMove(position.x, position.y);
+        if (event.LeftUp())
+            m_panning = false;
+        return;
+    }
+    m_panning = false;
+    if (event.GetWheelRotation() != 0) {
+        Zoom(position.x, position.y, event.GetWheelRotation());
+        return;
+    }
+    if (event.Entering())
+        g_vwAPI->GetStream(IndexOf(m_input));
+    else if (event.Leaving())
+        UnsetToolTip();
+    else
+        SetInformationToolTip();
+}
+
+void StreamFrame::PanMove(int mouseX, int mouseY)
+{
+    const int index = IndexOf(m_input);
+    const StreamRecord record = g_vwAPI->GetStreamRecord(index);
+    const wxSize outer = GetSize();
+    // Always from the start values: the pan is absolute, not cumulative.
+    PanRequest pan;
+    pan.start = m_panStart;
+    pan.outerWidth = outer.x;
+    pan.outerHeight = outer.y;
+    pan.deltaX = Difference(mouseX, m_panStartX);
+    pan.deltaY = Difference(mouseY, m_panStartY);
+    pan.rotation = g_vwAPI->GetRotation(index);
+    const std::optional<RECT> r = PanSourceRect(pan, record.width, record.height);
+    if (r)
+        g_vwAPI->AttachWindow(index, GetHWND(), r->left, r->top, r->right, r->bottom);
+}
+
+void StreamFrame::Zoom(int mouseX, int mouseY, int wheelRotation)
+{
+    const int index = IndexOf(m_input);
+    const HWND handle = GetHWND();
+    RECT current;
+    if (!g_vwAPI->GetWindowCrop(index, handle, &current))
+        return;
+    const StreamRecord record = g_vwAPI->GetStreamRecord(index);
+    const wxSize outer = GetSize();
+    ZoomRequest zoom;
+    zoom.current = current;
+    zoom.inputCrop = record.crop;
+    zoom.cropOn = (record.settings & SETTING_CROP) != 0;
+    zoom.outerWidth = outer.x;
+    zoom.outerHeight = outer.y;
+    zoom.mouseX = mouseX;
+    zoom.mouseY = mouseY;
+    zoom.rotation = g_vwAPI->GetRotation(index);
+    zoom.wheelRotation = wheelRotation;
+    const std::optional<RECT> r = ZoomSourceRect(zoom, record.width, record.height);
+    if (r)
+        g_vwAPI->AttachWindow(index, handle, r->left, r->top, r->right, r->bottom);
+}
+
+void StreamFrame::SetInformationToolTip()
+{
+    const int index = IndexOf(m_input);
+    StreamToolTipData data;
+    data.input = m_input;
+    data.attached = g_vwAPI->GetWindowCrop(index, GetHWND(), &data.region);
+    data.record = g_vwAPI->GetStreamRecord(index);
+    const wxSize outer = GetSize();
+    data.outerWidth = outer.x;
+    data.outerHeight = outer.y;
+    data.camera = g_vwAPI->GetCameraRecord(index);
+
+    const std::string text = BuildStreamToolTip(data, g_manufacturerName);
+    if (text.empty()) {
+        UnsetToolTip();
+        return;
+    }
+    const wxString tip = wxString::FromUTF8(text);
+    // Motion events come many a second: a tip that has not changed is left alone.
+    if (!GetToolTip() || GetToolTipText() != tip)
+        SetToolTip(tip);
+}
+
+void StreamFrame::OnChar(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (code != WXK_RETURN && code != WXK_LEFT && code != WXK_UP && code != WXK_RIGHT && code != WXK_DOWN) {
+        event.Skip();
+        return;
+    }
+    const wxPoint position = GetPosition();
+    const wxSize size = GetSize();
+    int x = position.x;
+    int y = position.y;
+    int w = size.x;
+    int h = size.y;
+    const bool resize = event.ControlDown() || event.AltDown() || event.ShiftDown();
+    switch (code) {
+    case WXK_RETURN:
+        ToggleBorder();
+        break;
+    case WXK_LEFT:
+        if (resize)
+            --w;
+        else
+            --x;
+        break;
+    case WXK_UP:
+        if (resize)
+            --h;
+        else
+            --y;
+        break;
+    case WXK_RIGHT:
+        if (resize)
+            ++w;
+        else
+            ++x;
+        break;
+    case WXK_DOWN:
+        if (resize)
+            ++h;
+        else
+            ++y;
+        break;
+    }
+    // A window keeps at least one pixel; a size of 0 (or the -1 that means
+    // "best size" to the toolkit) would not be a window the wall can show.
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // The outer rectangle as read (after Enter: as it was before the border
+    // changed). -1 is a real position here, not "keep the current one".
+    SetSize(x, y, w, h, wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
+}
