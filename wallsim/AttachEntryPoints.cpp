@@ -12,13 +12,13 @@ std::int32_t Attach(Call& call, std::int32_t id, const RECT& region, HWND window
     InputState* s = call.GetWall().FindInput(id);
     if (call.Fails() || !s || !s->open || window == 0)
         return call.Return(0);
-    for (Attachment& a : s->windows) {
-        if (a.window == window) {
-            a.region = region;
-            return call.Return(1);
-        }
-    }
-    s->windows.push_back(Attachment{window, region});
+    const auto known = std::find_if(s->windows.begin(), s->windows.end(),
+                                    [window](const Attachment& a) { return a.window == window; });
+    if (known != s->windows.end())
+        known->region = region;
+    else
+        s->windows.push_back(Attachment{window, region});
+    call.GetSession().Render().WindowAttached(window);
     return call.Return(1);
 }
 
@@ -56,5 +56,6 @@ std::int32_t DetachStream(std::int32_t id, HWND window)
     if (it == s->windows.end())
         return call.Return(0);
     s->windows.erase(it);
+    call.GetSession().Render().WindowsDetached({window});
     return call.Return(1);
 }

@@ -43,6 +43,7 @@ bool SetSignal(Session& s, std::int32_t id, std::int32_t width, std::int32_t hei
             in->record.flags &= ~STREAM_INTERLACED;
     }
     wall.UpdateCounters(*in);
+    s.Render().Wake();
     return true;
 }
 
@@ -55,6 +56,7 @@ bool SetStatus(Session& s, std::int32_t id, std::uint32_t status)
         return false;
     in->record.status = status;
     wall.UpdateCounters(*in);
+    s.Render().Wake();
     return true;
 }
 
@@ -174,6 +176,17 @@ bool AdvanceTime(Session& s, std::int32_t milliseconds)
         return false;
     Lock lock(s.Lock());
     s.GetWall().AdvanceTime(static_cast<std::int64_t>(milliseconds) * 1000000);
+    return true;
+}
+
+bool SetRendering(Session& s, bool on)
+{
+    Lock lock(s.Lock());
+    s.GetWall().rendering = on;
+    if (on)
+        s.Render().Wake();
+    else
+        s.Render().AllWindowsDetached();
     return true;
 }
 

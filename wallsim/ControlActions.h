@@ -24,6 +24,7 @@ bool SetSyncCameraReports(Session& s, bool on);
 bool SetPreviewGrant(Session& s, std::int32_t width, std::int32_t height);
 bool SetPreviewRefuse(Session& s, bool on);
 bool AdvanceTime(Session& s, std::int32_t milliseconds);
+bool SetRendering(Session& s, bool on);
 bool Reset(Session& s);
 
 bool WaitCameraIdle(Session& s, std::int32_t timeoutMs);

@@ -101,6 +101,8 @@ bool Run(Session& s, const Words& w)
         return w.size() == 2 && ParseBool(w[1], on) && control::SetPreviewRefuse(s, on);
     if (cmd == "advance-time")
         return w.size() == 2 && ParseInt32(w[1], a) && control::AdvanceTime(s, a);
+    if (cmd == "rendering")
+        return w.size() == 2 && ParseBool(w[1], on) && control::SetRendering(s, on);
     if (cmd == "reset")
         return w.size() == 1 && control::Reset(s);
     return false;

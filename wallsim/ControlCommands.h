@@ -23,6 +23,7 @@
 //   preview-grant <w> <h>      the size CreatePreviewSurface grants (0 0: normal)
 //   preview-refuse on|off      CreatePreviewSurface fails
 //   advance-time <ms>          move the wall's clock on
+//   rendering on|off           paint the attached windows (default on)
 //   reset                      discard the wall; the next call rebuilds it
 #include <string>
 

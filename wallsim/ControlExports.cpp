@@ -93,6 +93,11 @@ WALLSIM_EXPORT int wallsim_advance_time(int32_t milliseconds)
     return OnSession([&](Session& s) { return control::AdvanceTime(s, milliseconds); });
 }
 
+WALLSIM_EXPORT int wallsim_set_rendering(int on)
+{
+    return OnSession([&](Session& s) { return control::SetRendering(s, on != 0); });
+}
+
 WALLSIM_EXPORT int wallsim_reset(void)
 {
     return OnSession([](Session& s) { return control::Reset(s); });

@@ -81,6 +81,10 @@ void Session::Start()
         m_fifo.Start(control, [this](const std::string& line) { RunControlCommand(*this, line); });
     std::lock_guard<std::mutex> lock(m_lock);
     GetWall();
+    // Runs with the wall lock held; nothing is painted once the session ends.
+    m_renderer.Start(m_lock, [this] {
+        return m_wall && !m_ended ? CollectRenderTargets(*m_wall) : std::vector<RenderTarget>();
+    });
 }
 
 void Session::Stop()
@@ -88,6 +92,7 @@ void Session::Stop()
     std::call_once(m_stopped, [this] {
         m_fifo.Stop();
         m_cameras.Stop();
+        m_renderer.Stop();
         // The wall stays for calls still on their way; it goes with the session.
         std::lock_guard<std::mutex> lock(m_lock);
         m_ended = true;
@@ -115,6 +120,7 @@ void Session::Reset()
     m_cameras.Clear();
     std::lock_guard<std::mutex> lock(m_lock);
     m_wall.reset();
+    m_renderer.AllWindowsDetached();  // the windows went with the wall
     m_log.Close();
     if (m_newStreamEvent)
         ResetEvent(m_newStreamEvent);

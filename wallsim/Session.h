@@ -1,9 +1,10 @@
 #pragma once
 // A session of the simulated wall: from the library's load (or the first call
 // after FreeVWAPI) to FreeVWAPI or the unload. It owns the wall, the call log,
-// the new-stream event and the library's two threads (camera reports and the
-// control FIFO). The wall itself is built lazily from the environment and
-// discarded by a reset, so that the next call starts a clean wall.
+// the new-stream event and the library's three threads (camera reports, the
+// control FIFO and rendering into the attached windows). The wall itself is
+// built lazily from the environment and discarded by a reset, so that the
+// next call starts a clean wall.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "CallLog.h"
 #include "CameraReporter.h"
 #include "ControlFifo.h"
+#include "Renderer.h"
 #include "Wall.h"
 #include "platform/WinTypes.h"
 
@@ -40,6 +42,8 @@ public:
 
     CallLog& Log() { return m_log; }
     CameraReporter& Cameras() { return m_cameras; }
+    // Tell it of attached and detached windows and of changed pictures (see Renderer.h).
+    Renderer& Render() { return m_renderer; }
     HANDLE NewStreamEvent() const { return m_newStreamEvent; }
 
     // Discards the wall, the camera callback and all pending work. Must not be
@@ -56,6 +60,7 @@ private:
     CallLog m_log;
     CameraReporter m_cameras;
     ControlFifo m_fifo;
+    Renderer m_renderer;
     HANDLE m_newStreamEvent = nullptr;
     bool m_ended = false;  // stopped: nothing more is logged
     std::once_flag m_stopped;

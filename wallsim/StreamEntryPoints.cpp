@@ -116,6 +116,7 @@ std::int32_t SetStream(std::int32_t id, StreamRecord* stream)
     // Accepted on a closed stream too: the next open uses the settings.
     StoreProgramPart(s->record, sent);
     call.GetWall().UpdateCounters(*s);
+    call.GetSession().Render().Wake();  // crop, rotation or rate may have changed
     return call.Return(1);
 }
 
@@ -128,8 +129,13 @@ std::int32_t CloseStream(std::int32_t id)
         return call.Return(0);
     // Closing a closed stream is harmless.
     s->open = false;
+    std::vector<HWND> detached;
+    for (const Attachment& a : s->windows)
+        detached.push_back(a.window);
     s->windows.clear();
     call.GetWall().UpdateCounters(*s);
+    if (!detached.empty())
+        call.GetSession().Render().WindowsDetached(detached);
     return call.Return(1);
 }
 

@@ -84,6 +84,7 @@ public:
     PreviewSurface preview;
     CountAnswers previewBytes;            // LockPreviewSurface(id, null) per thread
     CameraSwitches cameras;
+    bool rendering = true;  // off: the attached windows are left to the program
     std::map<std::string, std::uint32_t> forced;  // entry point -> forced result bits
 
 private:

@@ -55,6 +55,10 @@ int wallsim_set_preview_grant(int32_t width, int32_t height);
 int wallsim_set_preview_refuse(int on);
 // Moves the wall's clock (frame counters) forward without waiting.
 int wallsim_advance_time(int32_t milliseconds);
+// Off: the wall stops painting the attached windows (returning once nothing
+// more reaches them) and leaves them to the program, for tests that look at
+// what the program itself paints there; on (the default) paints them again.
+int wallsim_set_rendering(int on);
 
 // Discards the whole wall: pending reports and camera work, forced results,
 // switches and the camera callback (waiting for a running one, unless called
