@@ -71,10 +71,13 @@ std::optional<std::string> ReadFile(const std::string& path)
 void WriteRecorder(const std::string& path, const std::string& record)
 {
     // Only shell built-ins, so that it runs whatever PATH a test sets. The
-    // closing "--" tells the reader that a run is complete.
+    // closing "--" tells the reader that a run is complete. A run is written
+    // with one append, so that runs started together never interleave.
     WriteFile(path,
               "#!/bin/sh\n"
-              "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf -- '--\\n'; } >> '" + record + "'\n");
+              "out=''\n"
+              "for a in \"$@\"; do out=\"$out$a\n\"; done\n"
+              "printf '%s--\\n' \"$out\" >> '" + record + "'\n");
     chmod(path.c_str(), 0755);
 }
 
