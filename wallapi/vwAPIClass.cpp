@@ -6,10 +6,10 @@
 #include <new>
 
 #include "VwApiLoader.h"
+#include "PendingCount.h"
 #include "VwCodeTables.h"
 #include "platform/Counter.h"
 #include "platform/Event.h"
-#include "platform/Threads.h"
 
 vwAPIClass* g_vwAPI = nullptr;
 
@@ -19,13 +19,6 @@ constexpr DWORD kStatsPeriodMs = 2000;
 constexpr DWORD kCameraShutdownWaitMs = 10000;
 
 PerformanceClock g_clock = {QueryPerformanceCounter, QueryPerformanceFrequency};
-
-// Lowers a pending count and makes its zero crossing visible to waiters.
-void CountDown(std::atomic<std::int32_t>& count, HANDLE done)
-{
-    if (InterlockedDecrement(count) <= 0)
-        SetEvent(done);
-}
 
 }  // namespace
 
@@ -52,12 +45,8 @@ vwAPIClass::~vwAPIClass()
     if (g_vwAPI == this)
         g_vwAPI = nullptr;
     FreeTables();
-    for (HANDLE* event : {&m_cameraDone, &m_attachDone, &m_detachDone, &m_stopEvent, &m_streamsChanged}) {
-        if (*event) {
-            CloseHandle(*event);
-            *event = nullptr;
-        }
-    }
+    for (HANDLE* event : {&m_cameraDone, &m_attachDone, &m_detachDone, &m_stopEvent, &m_streamsChanged})
+        CloseOwnedEvent(*event);
     if (m_ownsLibrary) {
         UnloadVWAPI();
         m_ownsLibrary = false;
@@ -191,14 +180,8 @@ void vwAPIClass::Shutdown()
         m_statsThread.join();
     if (m_newStreamThread.joinable())
         m_newStreamThread.join();
-    if (m_stopEvent) {
-        CloseHandle(m_stopEvent);
-        m_stopEvent = nullptr;
-    }
-    if (m_streamsChanged) {
-        CloseHandle(m_streamsChanged);
-        m_streamsChanged = nullptr;
-    }
+    CloseOwnedEvent(m_stopEvent);
+    CloseOwnedEvent(m_streamsChanged);
 
     if (g_vwModule && m_ownsLibrary) {
         // 2. Every connected camera is let go, asynchronously.
@@ -221,12 +204,8 @@ void vwAPIClass::Shutdown()
 
     // 5.
     FreeTables();
-    for (HANDLE* event : {&m_cameraDone, &m_attachDone, &m_detachDone}) {
-        if (*event) {
-            CloseHandle(*event);
-            *event = nullptr;
-        }
-    }
+    for (HANDLE* event : {&m_cameraDone, &m_attachDone, &m_detachDone})
+        CloseOwnedEvent(*event);
 
     // 6.
     if (g_vwAPI == this)
@@ -403,8 +382,8 @@ void vwAPIClass::OnCameraEvent(std::int32_t type, std::int32_t id)
             m_streamStates[index].camera = camera;
     }
     if (type == CAMERA_EVENT_ATTACHED || type == CAMERA_EVENT_ATTACH_ENDED)
-        CountDown(m_pendingAttach, m_attachDone);
+        LowerPendingCount(m_pendingAttach, m_attachDone);
     else if (type == CAMERA_EVENT_DETACHED || type == CAMERA_EVENT_DETACH_ENDED)
-        CountDown(m_pendingDetach, m_detachDone);
-    CountDown(m_pendingCamera, m_cameraDone);
+        LowerPendingCount(m_pendingDetach, m_detachDone);
+    LowerPendingCount(m_pendingCamera, m_cameraDone);
 }

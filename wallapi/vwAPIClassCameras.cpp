@@ -2,28 +2,9 @@
 // that the shutdown waits on.
 #include <cstring>
 
+#include "PendingCount.h"
 #include "VwApiLoader.h"
-#include "platform/Event.h"
-#include "platform/Threads.h"
 #include "vwAPIClass.h"
-
-namespace {
-
-// The count is raised before the library is asked, so that a report arriving
-// at once cannot find it still at zero; a refused request takes it back.
-void CountUp(std::atomic<std::int32_t>& count, HANDLE done)
-{
-    InterlockedIncrement(count);
-    ResetEvent(done);
-}
-
-void CountBack(std::atomic<std::int32_t>& count, HANDLE done)
-{
-    if (InterlockedDecrement(count) <= 0)
-        SetEvent(done);
-}
-
-}  // namespace
 
 bool vwAPIClass::AttachCameraEx(int index, const CameraRecord* camera)
 {
@@ -33,13 +14,13 @@ bool vwAPIClass::AttachCameraEx(int index, const CameraRecord* camera)
     CameraRecord copy = *camera;
     bool async = camera->async != 0;
     if (async) {
-        CountUp(m_pendingAttach, m_attachDone);
-        CountUp(m_pendingCamera, m_cameraDone);
+        RaisePendingCount(m_pendingAttach, m_attachDone);
+        RaisePendingCount(m_pendingCamera, m_cameraDone);
     }
     if (g_vwFunctions.AttachCameraEx(id, &copy) == 0) {
         if (async) {
-            CountBack(m_pendingAttach, m_attachDone);
-            CountBack(m_pendingCamera, m_cameraDone);
+            LowerPendingCount(m_pendingAttach, m_attachDone);
+            LowerPendingCount(m_pendingCamera, m_cameraDone);
         }
         return false;
     }
@@ -56,12 +37,12 @@ int vwAPIClass::DetachCamera(int index, bool async)
     std::int32_t id = GetStreamRecord(index).id;
     if (!async)
         return g_vwFunctions.DetachCamera(id);
-    CountUp(m_pendingDetach, m_detachDone);
-    CountUp(m_pendingCamera, m_cameraDone);
+    RaisePendingCount(m_pendingDetach, m_detachDone);
+    RaisePendingCount(m_pendingCamera, m_cameraDone);
     int result = g_vwFunctions.DetachCameraAsync(id);
     if (result == 0) {
-        CountBack(m_pendingDetach, m_detachDone);
-        CountBack(m_pendingCamera, m_cameraDone);
+        LowerPendingCount(m_pendingDetach, m_detachDone);
+        LowerPendingCount(m_pendingCamera, m_cameraDone);
     }
     return result;
 }
