@@ -21,9 +21,9 @@
 
 void WallWindowTest::Start(const std::string& wall)
 {
-    SetEnv("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
-    SetEnv("WALLSIM_LOG", m_dir.File("calls.log"));
-    SetEnv("PANOPLY_VWAPI_LIBRARY", WallLibraryPath("ksvvwd"));
+    m_environment.Set("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
+    m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
+    m_environment.Set("PANOPLY_VWAPI_LIBRARY", WallLibraryPath("ksvvwd"));
     InstallWindowGeometryProvider();
     binding = std::make_unique<vwAPIClass>();
     ASSERT_EQ(g_vwAPI, binding.get()) << "the simulated wall did not load";
@@ -50,13 +50,7 @@ void WallWindowTest::Stop()
     g_cycleMode = false;
     g_showRates = false;
     g_keyColorRed = g_keyColorGreen = g_keyColorBlue = 0;
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-        if (it->second.first)
-            setenv(it->first.c_str(), it->second.second.c_str(), 1);
-        else
-            unsetenv(it->first.c_str());
-    }
-    m_saved.clear();
+    m_environment.Restore();
 }
 
 StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size,
@@ -87,15 +81,6 @@ std::vector<LoggedCall> WallWindowTest::CallsFrom(std::size_t mark) const
     return calls;
 }
 
-void WallWindowTest::SetEnv(const char* name, const std::string& value)
-{
-    const char* old = std::getenv(name);
-    m_saved.push_back({name, {old != nullptr, old ? old : ""}});
-    if (value.empty())
-        unsetenv(name);
-    else
-        setenv(name, value.c_str(), 1);
-}
 
 void SyncDisplay()
 {

@@ -11,6 +11,7 @@
 
 #include "platform/WinTypes.h"
 #include "tests/support/CallLogReader.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WallSimClient.h"
 #include "wallapi/vwAPIClass.h"
@@ -48,10 +49,9 @@ protected:
     WallSimClient sim;
 
 private:
-    void SetEnv(const char* name, const std::string& value);
 
     TempDir m_dir;
-    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+    EnvironmentGuard m_environment;
 };
 
 // Waits until the X server has seen every request the toolkit sent.

@@ -39,22 +39,10 @@ SimulatedWall::SimulatedWall() : SimulatedWall(Options()) {}
 
 SimulatedWall::SimulatedWall(const Options& options)
 {
-    if (options.config.empty())
-        Unset("WALLSIM_CONFIG");
-    else
-        Set("WALLSIM_CONFIG", options.config);
-    if (options.log)
-        Set("WALLSIM_LOG", LogPath());
-    else
-        Unset("WALLSIM_LOG");
-    if (options.control)
-        Set("WALLSIM_CONTROL", ControlPath());
-    else
-        Unset("WALLSIM_CONTROL");
-    if (options.library.empty())
-        Unset("PANOPLY_VWAPI_LIBRARY");
-    else
-        Set("PANOPLY_VWAPI_LIBRARY", options.library);
+    m_environment.Set("WALLSIM_CONFIG", options.config);
+    m_environment.Set("WALLSIM_LOG", options.log ? LogPath() : "");
+    m_environment.Set("WALLSIM_CONTROL", options.control ? ControlPath() : "");
+    m_environment.Set("PANOPLY_VWAPI_LIBRARY", options.library);
 
     if (!LoadVWAPI()) {
         m_error = "LoadVWAPI failed";
@@ -69,12 +57,7 @@ SimulatedWall::SimulatedWall(const Options& options)
 SimulatedWall::~SimulatedWall()
 {
     Unload();
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-        if (it->was)
-            setenv(it->name.c_str(), it->value.c_str(), 1);
-        else
-            unsetenv(it->name.c_str());
-    }
+    m_environment.Restore();
 }
 
 void SimulatedWall::Unload()
@@ -82,20 +65,6 @@ void SimulatedWall::Unload()
     UnloadVWAPI();
     m_client = WallSimClient();
     m_loaded = false;
-}
-
-void SimulatedWall::Set(const char* name, const std::string& value)
-{
-    const char* old = std::getenv(name);
-    m_saved.push_back(SavedVariable{name, old != nullptr, old ? old : ""});
-    setenv(name, value.c_str(), 1);
-}
-
-void SimulatedWall::Unset(const char* name)
-{
-    const char* old = std::getenv(name);
-    m_saved.push_back(SavedVariable{name, old != nullptr, old ? old : ""});
-    unsetenv(name);
 }
 
 bool SimulatedWall::WriteControl(const std::string& line) const

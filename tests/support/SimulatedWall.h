@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CallLogReader.h"
+#include "EnvironmentGuard.h"
 #include "TempDir.h"
 #include "WallSimClient.h"
 #include "wallapi/VwApiLoader.h"
@@ -47,16 +48,8 @@ public:
     void Unload();
 
 private:
-    struct SavedVariable {
-        std::string name;
-        bool was = false;
-        std::string value;
-    };
-    void Set(const char* name, const std::string& value);
-    void Unset(const char* name);
-
     TempDir m_dir;
-    std::vector<SavedVariable> m_saved;
+    EnvironmentGuard m_environment;
     WallSimClient m_client;
     bool m_loaded = false;
     std::string m_error;

@@ -14,6 +14,7 @@
 #include "platform/Event.h"
 #include "platform/WindowGeometry.h"
 #include "tests/support/CallLogReader.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/SimulatedWall.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WallSimClient.h"
@@ -84,9 +85,9 @@ protected:
     // Starts a binding on tests/walls/<wall> ("" for the built-in wall).
     void Start(const std::string& wall = "mixed-inputs.ini", bool fakeClock = false)
     {
-        SetEnv("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
-        SetEnv("WALLSIM_LOG", m_dir.File("calls.log"));
-        SetEnv("PANOPLY_VWAPI_LIBRARY", m_library.empty() ? WallLibraryPath("ksvvwd") : m_library);
+        m_environment.Set("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
+        m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
+        m_environment.Set("PANOPLY_VWAPI_LIBRARY", m_library.empty() ? WallLibraryPath("ksvvwd") : m_library);
         SetWindowGeometryProvider(&geometry);
         if (fakeClock)
             vwAPIClass::SetPerformanceClock(PerformanceClock{FakeClock::Counter, FakeClock::Frequency});
@@ -101,13 +102,7 @@ protected:
     {
         binding.reset();
         SetWindowGeometryProvider(nullptr);
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second.first)
-                setenv(it->first.c_str(), it->second.second.c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-        m_saved.clear();
+        m_environment.Restore();
     }
 
     void UseLibrary(const std::string& name) { m_library = WallLibraryPath(name); }
@@ -152,17 +147,7 @@ protected:
     WallSimClient sim;
 
 private:
-    void SetEnv(const char* name, const std::string& value)
-    {
-        const char* old = std::getenv(name);
-        m_saved.push_back({name, {old != nullptr, old ? old : ""}});
-        if (value.empty())
-            unsetenv(name);
-        else
-            setenv(name, value.c_str(), 1);
-    }
-
     TempDir m_dir;
     std::string m_library;
-    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+    EnvironmentGuard m_environment;
 };
