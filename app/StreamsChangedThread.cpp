@@ -3,36 +3,53 @@
 #include <wx/event.h>
 
 #include "CustomEvents.h"
+#include "app/tsFrame.h"
 #include "platform/Event.h"
 
-void StreamsChangedThread::Start(wxEvtHandler* target, HANDLE streamsChanged)
+void WatchStreamsChanged(wxEvtHandler* target, HANDLE stop, HANDLE streamsChanged)
 {
-    if (m_thread.joinable())
-        return;
-    m_stop = CreateEvent(true, false);
-    m_thread = std::thread(&StreamsChangedThread::Run, target, m_stop, streamsChanged);
-}
-
-void StreamsChangedThread::Stop()
-{
-    if (m_stop)
-        SetEvent(m_stop);
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_stop) {
-        CloseHandle(m_stop);
-        m_stop = nullptr;
-    }
-}
-
-void StreamsChangedThread::Run(wxEvtHandler* target, HANDLE stop, HANDLE streamsChanged)
-{
-    // The stop event comes first, so that it counts when both are set. Without
-    // a streams-changed event the wait fails at once and the thread ends.
+    // The stop event comes first, so that it counts when both are set.
     HANDLE events[2] = {stop, streamsChanged};
     while (WaitForMultipleObjects(2, events, INFINITE) == WAIT_OBJECT_0 + 1) {
         wxCommandEvent changed(tsEVT_STREAMS_CHANGED, 0);
         target->AddPendingEvent(changed);
         ResetEvent(streamsChanged);
     }
+}
+
+int StreamsChangedThreadProc(HANDLE stop)
+{
+    // Both are set before the thread starts and outlive it: the close sequence
+    // stops the thread before it shuts the binding down.
+    const HANDLE streamsChanged = g_vwAPI ? g_vwAPI->GetStreamsChangedEvent() : nullptr;
+    WatchStreamsChanged(g_mainFrame, stop, streamsChanged);
+    return 1;
+}
+
+void tsFrame::StartStreamsChangedThread()
+{
+    if (m_streamsChangedThread.joinable())
+        return;
+    m_streamsChangedStop = CreateEvent(true, false);
+    m_streamsChangedThread = std::thread(StreamsChangedThreadProc, m_streamsChangedStop);
+}
+
+void tsFrame::StopStreamsChangedThread()
+{
+    if (m_streamsChangedStop)
+        SetEvent(m_streamsChangedStop);
+    if (m_streamsChangedThread.joinable())
+        m_streamsChangedThread.join();
+    if (m_streamsChangedStop) {
+        CloseHandle(m_streamsChangedStop);
+        m_streamsChangedStop = nullptr;
+    }
+}
+
+void tsFrame::OnStreamsChanged(wxCommandEvent&)
+{
+    // May arrive after the close sequence, queued before it.
+    if (!g_vwAPI)
+        return;
+    RefreshInputList(true);
 }

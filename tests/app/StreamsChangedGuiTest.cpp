@@ -2,6 +2,7 @@
 #include <wx/event.h>
 
 #include <atomic>
+#include <thread>
 
 #include "app/CustomEvents.h"
 #include "app/StreamsChangedThread.h"
@@ -24,34 +25,35 @@ public:
 
 }  // namespace
 
-TEST(StreamsChangedThread, QueuesOneEventPerSignalAndResetsIt)
+TEST(StreamsChangedWatch, QueuesOneEventPerSignalAndResetsIt)
 {
     HANDLE changed = CreateEvent(true, false);
     Receiver receiver;
-    StreamsChangedThread thread;
-    thread.Start(&receiver, changed);
+    HANDLE stop = CreateEvent(true, false);
+    std::thread thread(WatchStreamsChanged, &receiver, stop, changed);
     SetEvent(changed);
     EXPECT_TRUE(PumpUntil([&] { return receiver.received >= 1; }));
     EXPECT_EQ(receiver.lastId, 0);
     EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(changed, 0) == WAIT_TIMEOUT; }));
     SetEvent(changed);
     EXPECT_TRUE(PumpUntil([&] { return receiver.received >= 2; }));
-    thread.Stop();
-    EXPECT_FALSE(thread.Running());
+    SetEvent(stop);
+    thread.join();
     // Nothing is queued once stopped.
     SetEvent(changed);
     PumpEvents(std::chrono::milliseconds(50));
     EXPECT_EQ(receiver.received, 2);
     CloseHandle(changed);
+    CloseHandle(stop);
 }
 
-TEST(StreamsChangedThread, WithoutAnEventItEndsAtOnce)
+TEST(StreamsChangedWatch, WithoutAnEventItEndsAtOnce)
 {
     Receiver receiver;
-    StreamsChangedThread thread;
-    thread.Start(&receiver, nullptr);
-    thread.Stop();
-    thread.Stop();  // a second stop has nothing to do
+    HANDLE stop = CreateEvent(true, false);
+    std::thread thread(WatchStreamsChanged, &receiver, stop, nullptr);
+    thread.join();  // ends by itself, without the stop event
+    CloseHandle(stop);
     PumpEvents();
     EXPECT_EQ(receiver.received, 0);
 }

@@ -1,0 +1,319 @@
+#include "StartUp.h"
+
+#include <wx/anybutton.h>
+#include <wx/bitmap.h>
+#include <wx/choice.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/MainWindowLook.h"
+#include "app/UiControls.h"
+#include "app/UiLookup.h"
+#include "app/tsFrame.h"
+#include "platform/Registry.h"
+#include "platform/gui/WindowCalls.h"
+#include "wall/GpuLabels.h"
+#include "wall/WallState.h"
+#include "wall/WindowTransparency.h"
+#include "wallapi/VwCodes.h"
+
+wxFrame* g_splashFrame = nullptr;
+wxPanel* g_splashPanel = nullptr;
+
+namespace {
+
+const char kUserInterfaceFile[] = "tsAPIValidation_wdr.xrc";
+const char kSettingsKey[] = "SOFTWARE\\Kestrova\\Panoply-Manager\\";
+const long kMainWindowStyle =
+    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxSTAY_ON_TOP | wxRAISED_BORDER | wxCLIP_CHILDREN;
+
+// A file of the working folder ("frame.png" for "\frame.png").
+wxString WorkingFile(const char* name) { return wxGetCwd() + "/" + name; }
+
+void ReportFault(const wxString& fault)
+{
+    std::fprintf(stderr, "Panoply-Manager: %s\n", fault.utf8_str().data());
+}
+
+// Takes down what start-up made so far, so that no window stays on the screen.
+void TearDown()
+{
+    if (g_splashFrame) {
+        g_splashFrame->Hide();
+        delete g_splashFrame;  // with its panel
+        g_splashFrame = nullptr;
+        g_splashPanel = nullptr;
+    }
+    if (g_mainFrame) {
+        ReleaseGpuLabels();
+        g_mainFrame->Hide();
+        delete g_mainFrame;  // shuts the binding down in order
+        g_mainFrame = nullptr;
+    }
+}
+
+wxPanel* LoadPanel(wxWindow* parent, const char* name)
+{
+    wxLogNull quiet;  // a missing panel is reported on standard error instead
+    wxPanel* panel = wxXmlResource::Get()->LoadPanel(parent, name);
+    if (panel)
+        panel->Layout();
+    return panel;
+}
+
+bool LoadMainPanels()
+{
+    struct PanelSlot {
+        const char* name;
+        wxPanel** global;
+    };
+    const PanelSlot slots[] = {
+        {"tsDialogFunc", &g_dialogPanel},   {"CreateFunc", &g_createPanel},   {"SaveFunc", &g_savePanel},
+        {"RestoreFunc", &g_restorePanel},   {"DeleteFunc", &g_deletePanel},   {"HelpFunc", &g_helpPanel},
+        {"LicenseFunc", &g_licensePanel},   {"AboutFunc", &g_aboutPanel},     {"StringFunc", &g_stringPanel},
+        {"EasyFunc", &g_easyPanel},         {"CustomFunc", &g_customPanel},   {"AdvancedFunc", &g_advancedPanel},
+        {"CameraFunc", &g_cameraPanel},
+    };
+    for (const PanelSlot& slot : slots) {
+        wxPanel* panel = LoadPanel(g_mainFrame, slot.name);
+        *slot.global = panel;
+        if (!panel) {
+            ReportFault(wxString::Format("the panel \"%s\" is missing from %s", slot.name, kUserInterfaceFile));
+            return false;
+        }
+        if (panel == g_dialogPanel)
+            continue;  // the main menu: the only panel shown at start
+        if (panel == g_createPanel)
+            if (wxWindow* camera = g_mainFrame->FindWindow(XRCID("ID_CREATE_CAM")))
+                camera->Hide();
+        panel->Hide();
+    }
+    return true;
+}
+
+void LoadHoverImages()
+{
+    const std::pair<const char*, const char*> hovers[] = {
+        {"create2.png", "ID_CREATE"}, {"save2.png", "ID_SAVE"}, {"restore2.png", "ID_RESTORE"},
+        {"delete2.png", "ID_DEL"},    {"help2.png", "ID_HELP"},
+    };
+    for (const auto& hover : hovers) {
+        wxLogNull quiet;  // a missing image leaves the button as it is
+        const wxBitmap bitmap(WorkingFile(hover.first), wxBITMAP_TYPE_PNG);
+        if (auto* button = FindControl<wxAnyButton>(hover.second))
+            if (bitmap.IsOk())
+                button->SetBitmapCurrent(bitmap);
+    }
+}
+
+bool ReadEasyMode()
+{
+    DWORD value = 0;
+    if (!ReadRegistryDword(kSettingsKey, "EasyMode", value))
+        return true;
+    return value != 0;
+}
+
+void FillInputChoices()
+{
+    wxChoice* normal = FindControl<wxChoice>("ID_CREATE_INPUT");
+    wxChoice* easy = FindControl<wxChoice>("ID_CREATE_INPUTEASY");
+    for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
+        const wxString label = wxString::FromUTF8(g_mainFrame->FormatInputLabel(i));
+        normal->Append(label);
+        easy->Append(label);
+    }
+}
+
+// The IP decoder mode stored for a board, applied at every start.
+void ApplyBoardIpModes()
+{
+    vwAPIClass* binding = g_vwAPI;
+    for (std::uint32_t b = 0; b < binding->m_boardCount; ++b) {
+        const std::int32_t board = binding->m_boards[b].board;
+        const std::string key = kSettingsKey + std::to_string(board) + "\\";
+        DWORD mode = 0;
+        if (!ReadRegistryDword(key.c_str(), "IPMode", mode))
+            continue;
+        binding->SetIPInputMode(board, static_cast<int>(mode));
+        for (unsigned i = 0; i < binding->GetStreamCount(); ++i)
+            if (binding->GetStreamRecord(static_cast<int>(i)).board == board)
+                binding->GetStream(static_cast<int>(i));
+        g_mainFrame->RefreshInputList(false);
+    }
+}
+
+void FillGpuChoice()
+{
+    wxChoice* gpus = FindControl<wxChoice>("ID_CREATEALL_GPU");
+    gpus->Clear();
+    for (std::uint32_t i = 0; i < g_vwAPI->m_engineCount; ++i)
+        gpus->Append(wxString::Format("%u", i));
+    CreateGpuLabels();
+    gpus->SetSelection(0);
+}
+
+// One entry per run of inputs on the same board; the descriptions start empty.
+void FillBoardChoice()
+{
+    wxChoice* boards = FindControl<wxChoice>("ID_CREATEALL_BOARD");
+    boards->Clear();
+    std::int32_t previous = 0;
+    for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
+        const std::int32_t board = g_vwAPI->GetStreamRecord(static_cast<int>(i)).board;
+        if (i == 0 || board != previous)
+            boards->Append(wxString::Format("%d", board));
+        previous = board;
+        g_vwAPI->SetStreamDescription(static_cast<int>(i), "");
+    }
+    boards->SetSelection(0);
+}
+
+void SetSpinRanges()
+{
+    const int width = g_vwAPI->m_desktop.width;
+    const int height = g_vwAPI->m_desktop.height;
+    FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->SetRange(1, width);
+    FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT")->SetRange(1, height);
+    FindControl<wxSpinCtrl>("ID_CREATE_LEFT")->SetRange(0, width - 1);
+    FindControl<wxSpinCtrl>("ID_CREATE_TOP")->SetRange(0, height - 1);
+}
+
+// The licence text as the file holds it; read in pieces of at most 4999
+// characters, decoded once so that no character is cut between two pieces.
+void LoadLicence()
+{
+    wxTextCtrl* text = FindControl<wxTextCtrl>("ID_EULA_INPUT");
+    text->Clear();
+    std::FILE* file = std::fopen(WorkingFile("license/license.txt").utf8_str(), "r");
+    if (!file)
+        return;
+    std::string contents;
+    char line[5000];
+    while (std::fgets(line, sizeof line, file))
+        contents += line;
+    std::fclose(file);
+    wxString decoded = wxString::FromUTF8(contents);
+    if (decoded.empty() && !contents.empty())
+        decoded = wxString(contents.c_str(), wxConvISO8859_1);
+    text->AppendText(decoded);
+}
+
+void FillFixedLists()
+{
+    wxChoice* cameraMode = FindControl<wxChoice>("ID_CAMERA_MODE");
+    cameraMode->Clear();
+    for (const char* mode : {"CIF", "D1", "MegaPixel", "Dynamic"})
+        cameraMode->Append(mode);
+    cameraMode->SetSelection(0);
+}
+
+void WarnAboutRenderingMode()
+{
+    const bool tripleOverlay32 =
+        g_vwAPI->GetOverlayDepth() == 32 && (g_vwAPI->m_desktop.flags & DESKFLAG_TRIPLE) != 0;
+    if (!tripleOverlay32)
+        wxMessageBox(StringLabel("ID_STRING_RENDERING_MODE_WARNING"), StringLabel("ID_STRING_ERROR"),
+                     wxOK | wxICON_INFORMATION, g_mainFrame);
+}
+
+// A start without a mode: the main window fades in from fully transparent.
+void ShowMainWindow()
+{
+    g_fadeAlpha = 0;
+    SetWindowTransparency(g_mainFrame, 0);
+    g_mainFrame->Show();
+}
+
+}  // namespace
+
+bool StartApplication()
+{
+    InstallWindowGeometryProvider();
+    wxXmlResource::Get()->InitAllHandlers();
+    wxInitAllImageHandlers();
+    {
+        wxLogNull quiet;
+        if (!wxFileExists(kUserInterfaceFile) || !wxXmlResource::Get()->Load(kUserInterfaceFile)) {
+            ReportFault(wxString::Format("the user-interface file %s of the working folder %s cannot be loaded",
+                                         kUserInterfaceFile, wxGetCwd()));
+            return false;
+        }
+    }
+
+    g_splashFrame = new wxFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(400, 300), wxSTAY_ON_TOP,
+                                "frame");
+    g_splashPanel = LoadPanel(g_splashFrame, "SplashFunc");
+    if (!g_splashPanel) {
+        ReportFault(wxString::Format("the panel \"SplashFunc\" is missing from %s", kUserInterfaceFile));
+        TearDown();
+        return false;
+    }
+    g_splashFrame->Centre();
+    g_splashFrame->Show();
+    g_splashFrame->Update();
+
+    if (wxFileExists(WorkingFile("frame.png"))) {
+        wxLogNull quiet;
+        g_frameImage.LoadFile(WorkingFile("frame.png"), wxBITMAP_TYPE_ANY);
+    }
+
+    g_mainFrame = new tsFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(669, 735), kMainWindowStyle);
+    g_mainFrame->Centre();
+    if (!g_vwAPI) {
+        TearDown();
+        return false;
+    }
+
+    g_splashFrame->Refresh();
+    g_splashFrame->Update();
+    if (!LoadMainPanels()) {
+        TearDown();
+        return false;
+    }
+    const std::string fault = FindUserInterfaceFault(g_mainFrame);
+    if (!fault.empty()) {
+        ReportFault(wxString::FromUTF8(fault) + " in " + kUserInterfaceFile);
+        TearDown();
+        return false;
+    }
+
+    g_mainFrame->Centre(wxBOTH);
+    g_mainFrame->SetTitle(StringLabel("ID_STRING_NAME") + " - x64");
+    ApplyBackgroundColour(g_mainFrame);
+    LoadHoverImages();
+    g_mainFrame->m_easyMode = ReadEasyMode();
+    FillInputChoices();
+    ApplyBoardIpModes();
+
+    g_keyColorRed = g_vwAPI->m_desktop.colorKey[0];
+    g_keyColorGreen = g_vwAPI->m_desktop.colorKey[1];
+    g_keyColorBlue = g_vwAPI->m_desktop.colorKey[2];
+
+    FillGpuChoice();
+    FillBoardChoice();
+    SetSpinRanges();
+    LoadLicence();
+    FillFixedLists();
+    WarnAboutRenderingMode();
+    ShowMainWindow();
+    g_mainFrame->StartStreamsChangedThread();
+
+    g_splashPanel->Destroy();
+    g_splashPanel = nullptr;
+    g_splashFrame->Hide();
+    g_splashFrame->Destroy();
+    g_splashFrame = nullptr;
+    return true;
+}
+
+int EndApplication() { return 0; }

@@ -1,0 +1,209 @@
+#include "tsFrame.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/CustomEvents.h"
+#include "app/UiLookup.h"
+#include "panels/InputLabels.h"
+#include "platform/Registry.h"
+#include "wall/AppIcon.h"
+#include "wall/GpuLabels.h"
+#include "wall/IdentifyGPU.h"
+#include "wall/StreamFrame.h"
+#include "wall/WallState.h"
+#include "wall/WindowLists.h"
+
+tsFrame* g_mainFrame = nullptr;
+
+wxPanel* g_dialogPanel = nullptr;
+wxPanel* g_createPanel = nullptr;
+wxPanel* g_savePanel = nullptr;
+wxPanel* g_restorePanel = nullptr;
+wxPanel* g_deletePanel = nullptr;
+wxPanel* g_helpPanel = nullptr;
+wxPanel* g_licensePanel = nullptr;
+wxPanel* g_aboutPanel = nullptr;
+wxPanel* g_stringPanel = nullptr;
+wxPanel* g_easyPanel = nullptr;
+wxPanel* g_customPanel = nullptr;
+wxPanel* g_advancedPanel = nullptr;
+wxPanel* g_cameraPanel = nullptr;
+
+wxTimer* g_testTimer = nullptr;
+wxTimer* g_cycleTimer = nullptr;
+
+namespace {
+
+const char kSettingsKey[] = "SOFTWARE\\Kestrova\\Panoply-Manager\\";
+
+// Stops a timer the command line made, and releases it.
+void ReleaseTimer(wxTimer*& timer)
+{
+    if (!timer)
+        return;
+    timer->Stop();
+    delete timer;
+    timer = nullptr;
+}
+
+void StoreEasyMode(bool easyMode)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD value = easyMode ? 1 : 0;
+    RegSetValueExA(key, "EasyMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+void ShowPanel(wxWindow* panel, bool show)
+{
+    if (panel)
+        panel->Show(show);
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
+    EVT_TIMER(TIMER_CURSOR, tsFrame::OnCursorTimer)
+    EVT_MOVE(tsFrame::OnMove)
+    EVT_IDLE(tsFrame::OnIdle)
+    EVT_CLOSE(tsFrame::OnClose)
+    EVT_BUTTON(XRCID("ID_CREATE"), tsFrame::OnShowCreate)
+    EVT_BUTTON(XRCID("ID_DONE"), tsFrame::OnDone)
+    EVT_BUTTON(XRCID("ID_DONE_CREATE"), tsFrame::OnDone)
+    EVT_BUTTON(XRCID("ID_CREATE_ADD"), tsFrame::OnCreateAdd)
+    EVT_BUTTON(XRCID("ID_HELP"), tsFrame::OnShowHelp)
+    EVT_BUTTON(XRCID("ID_HELP_EULA"), tsFrame::OnHelpEula)
+    EVT_BUTTON(XRCID("ID_HELP_HELP"), tsFrame::OnHelpHelp)
+    EVT_BUTTON(XRCID("ID_ABOUT_WEB"), tsFrame::OnAboutWeb)
+    EVT_BUTTON(XRCID("ID_EULA_DONE"), tsFrame::OnEulaDone)
+    EVT_BUTTON(XRCID("ID_HELP_ABOUT"), tsFrame::OnHelpAbout)
+    EVT_BUTTON(XRCID("ID_CREATE_DYNAMIC"), tsFrame::OnCreateDynamic)
+    EVT_BUTTON(XRCID("ID_CREATE_DYNAMICEASY"), tsFrame::OnCreateDynamic)
+    EVT_BUTTON(XRCID("ID_CREATE_DEL"), tsFrame::OnDeleteAllWindows)
+    EVT_BUTTON(XRCID("ID_CREATE_MODE"), tsFrame::OnCreateMode)
+    EVT_CHECKBOX(XRCID("ID_CREATE_RATE"), tsFrame::OnShowRate)
+    EVT_BUTTON(XRCID("ID_SETDESC"), tsFrame::OnSetDescription)
+    EVT_BUTTON(XRCID("ID_CLEARDESC"), tsFrame::OnClearDescription)
+    EVT_CHOICE(XRCID("ID_CREATE_INPUT"), tsFrame::OnCreateInputSelected)
+    wx__DECLARE_EVT0(tsEVT_STREAMS_CHANGED, wxCommandEventHandler(tsFrame::OnStreamsChanged))
+    EVT_SYS_COLOUR_CHANGED(tsFrame::OnSysColourChanged)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                 const wxSize& size, long style)
+    : wxFrame(parent, id, title, position, size, style, "frame"),
+      m_vwAPI(),
+      m_trayIcon(),
+      m_cameraAddressWidth(0),
+      m_cameraAddressHeight(0),
+      m_streamsChangedThread(),
+      m_streamsChangedStop(nullptr),
+      m_commandTimer(this, TIMER_COMMAND),
+      m_cursorTimer(this, TIMER_CURSOR),
+      m_rateTimer(this, TIMER_RATE),
+      m_easyMode(true),
+      m_logInterval(0),
+      m_lastLogTime(wxDateTime::Now()),
+      m_passCount(0),
+      m_passCounter(0)
+{
+    const wxIcon icon = LoadAppIcon();
+    if (icon.IsOk()) {
+        m_trayIcon.SetIcon(icon, "Kestrova Panoply-Manager");
+        SetIcon(icon);
+    }
+    m_commandTimer.Start(1);
+    m_cursorTimer.Start(8000);
+    m_rateTimer.Start(1000);
+}
+
+tsFrame::~tsFrame()
+{
+    if (m_logFile.IsOpened())
+        m_logFile.Close();
+    m_commandTimer.Stop();
+    m_cursorTimer.Stop();
+    m_rateTimer.Stop();
+    // A thread still running (the close sequence never ran) must not outlive
+    // the window it queues to.
+    StopStreamsChangedThread();
+    m_trayIcon.RemoveIcon();
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
+
+void tsFrame::RefreshInputList(bool /*keepDetection*/)
+{
+    wxChoice* choice = FindControl<wxChoice>(m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT");
+    if (!choice || !g_vwAPI)
+        return;
+    const int position = choice->GetSelection();
+    const unsigned count = g_vwAPI->GetStreamCount();
+    for (unsigned i = 0; i < count && i < choice->GetCount(); ++i)
+        choice->SetString(i, wxString::FromUTF8(FormatInputLabel(i)));
+    choice->SetSelection(position);
+}
+
+void tsFrame::RefreshStreamWindows(int input)
+{
+    for (StreamFrame* frame : g_frameList)
+        if (static_cast<int>(frame->m_input) == input)
+            frame->Refresh(true);
+}
+
+void tsFrame::OnDone(wxCommandEvent&)
+{
+    if (g_dialogPanel)
+        if (auto* create = dynamic_cast<wxButton*>(g_dialogPanel->FindWindow(XRCID("ID_CREATE"))))
+            create->SetDefault();
+    for (wxWindow* panel : {static_cast<wxWindow*>(g_createPanel), static_cast<wxWindow*>(g_savePanel),
+                            static_cast<wxWindow*>(g_restorePanel), static_cast<wxWindow*>(g_deletePanel),
+                            static_cast<wxWindow*>(g_helpPanel), static_cast<wxWindow*>(g_easyPanel)})
+        ShowPanel(panel, false);
+    ShowPanel(g_dialogPanel, true);
+}
+
+void tsFrame::OnClose(wxCloseEvent&)
+{
+    // A second close request while the first one's destruction is pending.
+    if (!g_vwAPI)
+        return;
+    g_showRates = false;
+    StopStreamsChangedThread();
+    m_commandTimer.Stop();
+    m_cursorTimer.Stop();
+    m_rateTimer.Stop();
+    ReleaseTimer(g_testTimer);
+    ReleaseTimer(g_cycleTimer);
+    m_vwAPI.ClearOutputBoardFrameBuffers();
+
+    while (!g_frameList.IsEmpty()) {
+        StreamFrame* frame = g_frameList.GetFirst()->GetData();
+        frame->Hide();
+        frame->Close(true);
+        g_frameList.DeleteObject(frame);
+        frame->Destroy();
+    }
+
+    StoreEasyMode(m_easyMode);
+
+    ReleaseGpuLabels();
+    // Identify windows left open would keep the program running after the
+    // main window has gone.
+    CloseIdentifyWindows();
+    m_vwAPI.CloseAllStreams();
+    m_vwAPI.Shutdown();
+
+    Hide();
+    Destroy();
+}

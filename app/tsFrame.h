@@ -1,0 +1,135 @@
+#pragma once
+// The operator's control window. It owns the binding and the tray icon, carries
+// the thirteen panels of the user interface as pages, and routes every control,
+// timer and custom event of the program to its handler. Its construction brings
+// the wall up; its close sequence takes the wall down in order.
+//
+// The handlers live beside the concern they serve: this file's source holds the
+// window itself; MainWindowLook.cpp the look and the information panels;
+// StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
+// the create-window panel.
+#include <wx/dir.h>
+#include <wx/datetime.h>
+#include <wx/file.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "app/tsIcon.h"
+#include "platform/WinTypes.h"
+#include "wallapi/vwAPIClass.h"
+
+class wxInputEvent;
+
+// Ids of the timers that deliver to the main window.
+enum {
+    TIMER_COMMAND = 5999,
+    TIMER_CURSOR = 6000,
+    TIMER_TEST = 6001,
+    TIMER_CYCLE = 6002,
+    TIMER_RATE = 6003,
+};
+
+class tsFrame : public wxFrame {
+public:
+    tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
+            long style);
+    ~tsFrame() override;
+
+    // Rewrites the labels of the current mode's input choice in place and keeps
+    // its selection.
+    void RefreshInputList(bool keepDetection);
+    // The label of one input in the create panels' input choices.
+    std::string FormatInputLabel(unsigned input) const;
+    // Repaints every stream window of an input (its description changed).
+    void RefreshStreamWindows(int input);
+
+    void StartStreamsChangedThread();
+    void StopStreamsChangedThread();
+
+    // The main window and its navigation.
+    void OnClose(wxCloseEvent& event);
+    void OnDone(wxCommandEvent& event);
+
+    // Look and information panels.
+    void OnMove(wxMoveEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnCursorTimer(wxTimerEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnShowHelp(wxCommandEvent& event);
+    void OnHelpAbout(wxCommandEvent& event);
+    void OnHelpEula(wxCommandEvent& event);
+    void OnEulaDone(wxCommandEvent& event);
+    void OnAboutWeb(wxCommandEvent& event);
+    void OnHelpHelp(wxCommandEvent& event);
+
+    // The library reported new or changed inputs.
+    void OnStreamsChanged(wxCommandEvent& event);
+
+    // Create-window panel.
+    void OnShowCreate(wxCommandEvent& event);
+    void OnCreateMode(wxCommandEvent& event);
+    void OnCreateInputSelected(wxCommandEvent& event);
+    void OnCreateAdd(wxCommandEvent& event);
+    void OnSetDescription(wxCommandEvent& event);
+    void OnClearDescription(wxCommandEvent& event);
+    void OnShowRate(wxCommandEvent& event);
+    void OnCreateDynamic(wxCommandEvent& event);
+    void OnDeleteAllWindows(wxCommandEvent& event);
+
+    vwAPIClass m_vwAPI;
+    tsIcon m_trayIcon;
+    std::int32_t m_cameraAddressWidth;
+    std::int32_t m_cameraAddressHeight;
+    std::map<std::string, std::int32_t> m_cameraManufacturers;
+    std::thread m_streamsChangedThread;
+    HANDLE m_streamsChangedStop;
+    wxTimer m_commandTimer;
+    wxTimer m_cursorTimer;
+    wxTimer m_rateTimer;
+    bool m_easyMode;
+    wxDir m_testLayoutDir;
+    wxFile m_logFile;
+    std::int64_t m_logInterval;
+    wxDateTime m_lastLogTime;
+    std::uint32_t m_passCount;
+    std::uint32_t m_passCounter;
+
+private:
+    wxDECLARE_EVENT_TABLE();
+};
+
+extern tsFrame* g_mainFrame;
+
+// The thirteen panels of the main window, set as start-up loads them.
+extern wxPanel* g_dialogPanel;
+extern wxPanel* g_createPanel;
+extern wxPanel* g_savePanel;
+extern wxPanel* g_restorePanel;
+extern wxPanel* g_deletePanel;
+extern wxPanel* g_helpPanel;
+extern wxPanel* g_licensePanel;
+extern wxPanel* g_aboutPanel;
+extern wxPanel* g_stringPanel;
+extern wxPanel* g_easyPanel;
+extern wxPanel* g_customPanel;
+extern wxPanel* g_advancedPanel;
+extern wxPanel* g_cameraPanel;
+
+// The test and cycle timers, made by the command line for its modes; null otherwise.
+extern wxTimer* g_testTimer;
+extern wxTimer* g_cycleTimer;
+
+// The main window's opacity while it fades in; 255 (nothing fades) until the
+// normal start sets it to 0.
+extern std::int32_t g_fadeAlpha;
+// The mouse position at the cursor timer's last tick.
+extern std::int32_t g_lastMouseX;
+extern std::int32_t g_lastMouseY;
+// The create panel's dynamic-prescale toggle.
+extern bool g_dynamicPrescale;
