@@ -240,7 +240,8 @@ bool StartApplication()
 {
     InstallWindowGeometryProvider();
     wxXmlResource::Get()->InitAllHandlers();
-    wxInitAllImageHandlers();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
     {
         wxLogNull quiet;
         if (!wxFileExists(kUserInterfaceFile) || !wxXmlResource::Get()->Load(kUserInterfaceFile)) {

@@ -1,0 +1,160 @@
+#include "MainWindowFixture.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/toplevel.h>
+#include <wx/xrc/xmlres.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/StartUp.h"
+#include "app/tsFrame.h"
+#include "tests/support/SimulatedWall.h"
+#include "wall/GpuLabels.h"
+#include "wall/IdentifyGPU.h"
+#include "wall/StreamFrame.h"
+#include "wall/WallState.h"
+#include "wall/WindowLists.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+}  // namespace
+
+bool MainWindowTest::Start(const Options& options)
+{
+    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
+    if (!source) {
+        ADD_FAILURE() << "PANOPLY_SOURCE_DIR is not set";
+        return false;
+    }
+    fs::copy(fs::path(source) / "resources", Work(), fs::copy_options::recursive);
+
+    m_environment.Set("WALLSIM_CONFIG", options.wall.empty() ? "" : TestWallPath(options.wall));
+    m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
+    m_environment.Set("WALLSIM_CONTROL", options.control ? m_dir.File("control.fifo") : "");
+    m_environment.Set("PANOPLY_VWAPI_LIBRARY", options.library.empty() ? m_dir.File("none/libksvvwd.so")
+                                                                       : WallLibraryPath(options.library));
+    m_environment.Set("XDG_CONFIG_HOME", m_dir.File("config"));
+    m_environment.Set("XDG_CONFIG_DIRS", m_dir.File("etc"));
+    m_environment.Set("XDG_DATA_HOME", m_dir.File("data"));
+    if (!options.userRegistry.empty())
+        WriteFile(m_dir.File("config/Kestrova/registry.ini"), options.userRegistry);
+    if (!options.machineRegistry.empty())
+        WriteFile(m_dir.File("etc/Kestrova/registry.ini"), options.machineRegistry);
+
+    m_oldCwd = fs::current_path().string();
+    fs::current_path(Work());
+    m_started = true;
+    const bool started = StartApplication();
+    if (started && !sim.Resolve())
+        ADD_FAILURE() << "the simulated wall's control functions are missing";
+    PumpEvents();
+    return started;
+}
+
+void MainWindowTest::CloseMainWindow()
+{
+    if (!g_mainFrame)
+        return;
+    g_mainFrame->Close();
+    PumpUntil([] { return g_mainFrame == nullptr; });
+}
+
+void MainWindowTest::Stop()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    CloseMainWindow();
+    // What a failed close left.
+    while (!g_frameList.IsEmpty()) {
+        StreamFrame* frame = g_frameList.GetFirst()->GetData();
+        g_frameList.DeleteObject(frame);
+        frame->Destroy();
+    }
+    CloseIdentifyWindows();
+    ReleaseGpuLabels();
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Destroy();
+    PumpEvents();
+    delete g_mainFrame;  // only when its close failed
+    g_mainFrame = nullptr;
+
+    for (wxPanel** panel : {&g_dialogPanel, &g_createPanel, &g_savePanel, &g_restorePanel, &g_deletePanel,
+                            &g_helpPanel, &g_licensePanel, &g_aboutPanel, &g_stringPanel, &g_easyPanel,
+                            &g_customPanel, &g_advancedPanel, &g_cameraPanel})
+        *panel = nullptr;
+    g_fadeAlpha = 255;
+    g_lastMouseX = g_lastMouseY = 0;
+    g_dynamicPrescale = false;
+    g_showRates = false;
+    g_testMode = false;
+    g_cycleMode = false;
+    g_frameImage = wxImage();
+    g_keyColorRed = g_keyColorGreen = g_keyColorBlue = 0;
+    wxXmlResource::Get()->Unload("tsAPIValidation_wdr.xrc");
+    wxXmlResource::Get()->ClearHandlers();
+
+    fs::current_path(m_oldCwd);
+    m_environment.Restore();
+}
+
+std::string MainWindowTest::Work(const std::string& name) const
+{
+    return name.empty() ? m_dir.File("work") : m_dir.File("work/" + name);
+}
+
+std::string MainWindowTest::UserRegistry() const
+{
+    std::ifstream file(m_dir.File("config/Kestrova/registry.ini"));
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void MainWindowTest::Click(const char* name, wxWindow* panel)
+{
+    wxWindow* root = panel ? panel : static_cast<wxWindow*>(g_mainFrame);
+    ASSERT_NE(root, nullptr);
+    wxWindow* button = root->FindWindow(XRCID(name));
+    ASSERT_NE(button, nullptr) << name;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    PumpEvents();
+}
+
+void MainWindowTest::Choose(const char* name, int entry)
+{
+    ASSERT_NE(g_mainFrame, nullptr);
+    auto* choice = dynamic_cast<wxChoice*>(g_mainFrame->FindWindow(XRCID(name)));
+    ASSERT_NE(choice, nullptr) << name;
+    choice->SetSelection(entry);
+    wxCommandEvent selected(wxEVT_CHOICE, choice->GetId());
+    selected.SetEventObject(choice);
+    selected.SetInt(entry);
+    choice->GetEventHandler()->ProcessEvent(selected);
+    PumpEvents();
+}
+
+std::vector<LoggedCall> MainWindowTest::CallsFrom(std::size_t mark) const
+{
+    std::vector<LoggedCall> calls;
+    const std::vector<LoggedCall> all = Log();
+    for (std::size_t i = mark; i < all.size(); ++i) {
+        const std::string& name = all[i].name;
+        if (name != "GetNumFrameRendered" && name != "GetNumFrameCaptured" && name != "GetNewStreamEvent" &&
+            name != "QueryNewStreams" && name != "QueryNewStreamsCount")
+            calls.push_back(all[i]);
+    }
+    return calls;
+}
