@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "app/StartUp.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/WallState.h"
+#include "wallapi/vwAPIClass.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,6 +29,32 @@ std::vector<std::string> Entries(const char* name)
     return entries;
 }
 
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Replaces every match in a file of the working folder.
+void Edit(const std::string& path, const std::string& pattern, const std::string& replacement)
+{
+    WriteText(path, std::regex_replace(ReadText(path), std::regex(pattern), replacement));
+}
+
+// Top-level windows on the screen.
+int ShownTopLevelWindows()
+{
+    int shown = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && !wxTheApp->IsScheduledForDestruction(window))
+            ++shown;
+    return shown;
+}
+
+const char kSettings[] = "[SOFTWARE\\Kestrova\\Panoply-Manager]\n";
+
 }  // namespace
 
 class StartUpTest : public MainWindowTest {};
@@ -29,16 +65,234 @@ TEST_F(StartUpTest, BuildsTheMainWindowOnTheDefaultWall)
     ASSERT_NE(g_mainFrame, nullptr);
     EXPECT_EQ(g_mainFrame->GetTitle(), "Panoply-Manager - x64");
     EXPECT_TRUE(g_mainFrame->IsShown());
+    EXPECT_EQ(g_mainFrame->GetSize(), wxSize(669, 735));
     EXPECT_TRUE(modals.shown.empty());
     for (wxPanel* panel : {g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel, g_licensePanel,
                            g_aboutPanel, g_stringPanel, g_easyPanel, g_customPanel, g_advancedPanel, g_cameraPanel})
         EXPECT_FALSE(panel->IsShown()) << panel->GetName();
     EXPECT_TRUE(g_dialogPanel->IsShown());
+    EXPECT_FALSE(g_createPanel->FindWindow(XRCID("ID_CREATE_CAM"))->IsShown());
+    // The normal start fades in from fully transparent.
+    EXPECT_TRUE(PumpUntil([] { return g_fadeAlpha == 255; }));
+    EXPECT_EQ(g_splashFrame, nullptr);
+
     EXPECT_EQ(Entries("ID_CREATEALL_GPU"), (std::vector<std::string>{"0", "1", "2", "3"}));
-    EXPECT_EQ(FindControl<wxChoice>("ID_CREATEALL_GPU")->GetSelection(), 0);
+    EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->GetMin(), 1);
     EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->GetMax(), 3840);
+    EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT")->GetMax(), 2160);
+    EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_LEFT")->GetMax(), 3839);
     EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_TOP")->GetMax(), 2159);
-    EXPECT_EQ(g_keyColorRed, 255);
-    EXPECT_EQ(g_keyColorBlue, 255);
+    EXPECT_EQ(Entries("ID_CAMERA_MODE"), (std::vector<std::string>{"CIF", "D1", "MegaPixel", "Dynamic"}));
+    EXPECT_EQ(FindControl<wxChoice>("ID_CAMERA_MODE")->GetSelection(), 0);
+    EXPECT_EQ((std::vector<int>{g_keyColorRed, g_keyColorGreen, g_keyColorBlue}), (std::vector<int>{255, 0, 255}));
     EXPECT_TRUE(g_mainFrame->m_easyMode);
+    EXPECT_TRUE(g_frameImage.IsOk());
+    EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue().utf8_string(), ReadText(Work("license/license.txt")));
+    const wxColour background = g_mainFrame->GetBackgroundColour();
+    EXPECT_EQ((std::vector<long>{background.Red(), background.Green(), background.Blue()}),
+              (std::vector<long>{StringLabelNumber("ID_STRING_RED"), StringLabelNumber("ID_STRING_GREEN"),
+                                 StringLabelNumber("ID_STRING_BLUE")}));
+}
+
+TEST_F(StartUpTest, FillsTheListsFromTheWall)
+{
+    Options options;
+    options.wall = "three-outputs.ini";
+    ASSERT_TRUE(Start(options));
+    EXPECT_EQ(Entries("ID_CREATEALL_GPU"), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(FindControl<wxChoice>("ID_CREATEALL_GPU")->GetSelection(), 0);
+    ASSERT_EQ(g_gpuLabelCount, 3u);
+    for (std::uint32_t i = 0; i < g_gpuLabelCount; ++i)
+        EXPECT_FALSE(g_gpuLabels[i].label->IsShown());
+    // Board 0's inputs are not contiguous: it is listed twice.
+    EXPECT_EQ(Entries("ID_CREATEALL_BOARD"), (std::vector<std::string>{"0", "1", "0", "2"}));
+    EXPECT_EQ(FindControl<wxChoice>("ID_CREATEALL_BOARD")->GetSelection(), 0);
+
+    // Entry n of both input choices is input n's label.
+    const std::vector<std::string> normal = Entries("ID_CREATE_INPUT");
+    ASSERT_EQ(normal.size(), 5u);
+    EXPECT_EQ(Entries("ID_CREATE_INPUTEASY"), normal);
+    for (unsigned i = 0; i < normal.size(); ++i) {
+        EXPECT_EQ(normal[i], g_mainFrame->FormatInputLabel(i));
+        EXPECT_STREQ(g_vwAPI->GetStreamDescription(static_cast<int>(i)), "");
+    }
+    EXPECT_EQ(normal[3], "3 (Board 0) - YUV - Composite (720x576i@25)");
+    EXPECT_EQ((std::vector<int>{g_keyColorRed, g_keyColorGreen, g_keyColorBlue}), (std::vector<int>{16, 0, 16}));
+}
+
+TEST_F(StartUpTest, EasyModeComesFromTheFirstRootThatHoldsIt)
+{
+    struct Case {
+        const char* what;
+        std::string user;
+        std::string machine;
+        bool easy;
+    };
+    const std::string settings = kSettings;
+    const Case cases[] = {
+        {"no value anywhere", "", "", true},
+        {"the user's key without the value does not stop the search", settings + "Other=1\n",
+         settings + "EasyMode=0\n", false},
+        {"the current user decides", settings + "EasyMode=0\n", settings + "EasyMode=1\n", false},
+        {"any non-zero value is on", settings + "EasyMode=7\n", "", true},
+        {"a value that is no number counts as absent", settings + "EasyMode=many\n", settings + "EasyMode=0\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options options;
+        options.userRegistry = c.user;
+        options.machineRegistry = c.machine;
+        ASSERT_TRUE(Start(options));
+        EXPECT_EQ(g_mainFrame->m_easyMode, c.easy);
+        Stop();
+    }
+}
+
+TEST_F(StartUpTest, AppliesTheStoredIpModeOnlyToItsBoard)
+{
+    Options options;
+    options.wall = "three-outputs.ini";
+    options.userRegistry = "[SOFTWARE\\Kestrova\\Panoply-Manager\\1]\nIPMode=2\n";
+    ASSERT_TRUE(Start(options));
+    const std::vector<LoggedCall> calls = Log();
+    std::vector<std::string> modes;
+    std::vector<std::int64_t> readAfter;
+    bool applied = false;
+    for (const LoggedCall& call : calls) {
+        if (call.name == "SetIPInputMode") {
+            modes.push_back(call.Arg("board"));
+            applied = true;
+        } else if (applied && call.name == "GetStream" && readAfter.size() < 8) {
+            readAfter.push_back(call.Num("id"));
+        }
+    }
+    EXPECT_EQ(modes, (std::vector<std::string>{"1"}));
+    // Only board 1's input (id 21) is read again.
+    ASSERT_FALSE(readAfter.empty());
+    EXPECT_EQ(readAfter.front(), 21);
+    EXPECT_EQ(FindControl<wxChoice>("ID_CAMERA_MODE")->GetStringSelection(), "CIF");
+}
+
+TEST_F(StartUpTest, WarnsUnlessTheDesktopIsTripleOverlayAt32Bits)
+{
+    struct Case {
+        const char* flags;
+        bool warned;
+    };
+    // 0x4 overlay, 0x10 16 bits, 0x20 32 bits, 0x40 double, 0x80 triple, 0x800 Dynamic XY.
+    const Case cases[] = {{"0x8a4", false}, {"0x8b4", true}, {"0x894", true},
+                          {"0x864", true},  {"0x801", true}, {"0x8a0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const std::string wall = TestFile(std::string("wall-") + c.flags + ".ini");
+        WriteText(wall, std::string("[Desktop]\nWidth = 1920\nHeight = 1080\nFlags = ") + c.flags +
+                            "\n[Engine0]\nBounds = 0,0,1920,1080\n[Input0]\nId = 5\n");
+        modals.shown.clear();
+        Options options;
+        options.wall = wall;
+        ASSERT_TRUE(Start(options));
+        if (c.warned) {
+            ASSERT_EQ(modals.shown.size(), 1u);
+            EXPECT_EQ(modals.shown[0].message, StringLabel("ID_STRING_RENDERING_MODE_WARNING").utf8_string());
+            EXPECT_EQ(modals.shown[0].caption, StringLabel("ID_STRING_ERROR").utf8_string());
+        } else {
+            EXPECT_TRUE(modals.shown.empty());
+        }
+        EXPECT_TRUE(g_mainFrame->IsShown());
+        Stop();
+    }
+}
+
+TEST_F(StartUpTest, WithoutAWorkingBindingItEndsSilently)
+{
+    struct Case {
+        const char* what;
+        const char* library;
+        const char* wall;
+    };
+    const Case cases[] = {
+        {"no library", "", ""},
+        {"an entry point missing", "ksvvwd_missing", ""},
+        {"no GPU output", "ksvvwd", "no-gpu.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options options;
+        options.library = c.library;
+        options.wall = c.wall;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Start(options));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(g_mainFrame, nullptr);
+        EXPECT_EQ(g_splashFrame, nullptr);
+        EXPECT_EQ(ShownTopLevelWindows(), 0);
+        EXPECT_TRUE(modals.shown.empty());
+        EXPECT_EQ(UserRegistry(), "");
+        Stop();
+    }
+}
+
+TEST_F(StartUpTest, AFaultyUserInterfaceFileEndsStartUpWithAMessage)
+{
+    const std::string xrc = "tsAPIValidation_wdr.xrc";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> prepare;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file", [&](const std::string& work) { fs::remove(work + "/" + xrc); }, "cannot be loaded"},
+        {"broken file",
+         [&](const std::string& work) { WriteText(work + "/" + xrc, ReadText(work + "/" + xrc).substr(0, 4000)); },
+         "cannot be loaded"},
+        {"missing panel",
+         [&](const std::string& work) { Edit(work + "/" + xrc, "name=\"CameraFunc\"", "name=\"OtherFunc\""); },
+         "CameraFunc"},
+        {"missing control",
+         [&](const std::string& work) { Edit(work + "/" + xrc, "name=\"ID_CREATE_RATE\"", "name=\"ID_OTHER\""); },
+         "ID_CREATE_RATE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options options;
+        options.prepare = c.prepare;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Start(options));
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(g_mainFrame, nullptr);
+        EXPECT_EQ(ShownTopLevelWindows(), 0);
+        EXPECT_TRUE(modals.shown.empty());
+        // A binding that came up was shut down in order.
+        const std::vector<LoggedCall> calls = Log();
+        if (!calls.empty()) {
+            EXPECT_EQ(calls.back().name, "FreeVWAPI");
+        }
+        Stop();
+    }
+}
+
+TEST_F(StartUpTest, OptionalFilesMayBeMissing)
+{
+    Options options;
+    options.prepare = [](const std::string& work) {
+        for (const char* name : {"frame.png", "create2.png", "help2.png", "license/license.txt", "icon.png"})
+            fs::remove(work + "/" + name);
+    };
+    ASSERT_TRUE(Start(options));
+    EXPECT_TRUE(modals.shown.empty());
+    EXPECT_FALSE(g_frameImage.IsOk());
+    EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue(), "");
+    EXPECT_TRUE(g_mainFrame->IsShown());
+}
+
+TEST_F(StartUpTest, ALicenceLineLongerThanOnePieceReadsAsTheFile)
+{
+    // Long lines are read in pieces; a multi-byte character may straddle two.
+    std::string licence = "Licence\n" + std::string(4998, 'a') + "\xC3\xA9" + std::string(6000, 'b') + "\nend\n";
+    Options options;
+    options.prepare = [&](const std::string& work) { WriteText(work + "/license/license.txt", licence); };
+    ASSERT_TRUE(Start(options));
+    EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue().utf8_string(), licence);
 }

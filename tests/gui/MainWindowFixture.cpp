@@ -38,9 +38,17 @@ bool MainWindowTest::Start(const Options& options)
         ADD_FAILURE() << "PANOPLY_SOURCE_DIR is not set";
         return false;
     }
+    // A test may start the program several times: each start begins afresh.
+    for (const char* name : {"work", "config", "etc", "data", "calls.log", "none"})
+        fs::remove_all(m_dir.File(name));
     fs::copy(fs::path(source) / "resources", Work(), fs::copy_options::recursive);
+    // A file that is no library: the loader stops at it and finds none.
+    WriteFile(m_dir.File("none/libksvvwd.so"), "");
 
-    m_environment.Set("WALLSIM_CONFIG", options.wall.empty() ? "" : TestWallPath(options.wall));
+    if (options.prepare)
+        options.prepare(Work());
+    const bool ownWall = !options.wall.empty() && options.wall[0] == '/';
+    m_environment.Set("WALLSIM_CONFIG", options.wall.empty() ? "" : ownWall ? options.wall : TestWallPath(options.wall));
     m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
     m_environment.Set("WALLSIM_CONTROL", options.control ? m_dir.File("control.fifo") : "");
     m_environment.Set("PANOPLY_VWAPI_LIBRARY", options.library.empty() ? m_dir.File("none/libksvvwd.so")
@@ -114,6 +122,8 @@ std::string MainWindowTest::Work(const std::string& name) const
 {
     return name.empty() ? m_dir.File("work") : m_dir.File("work/" + name);
 }
+
+std::string MainWindowTest::TestFile(const std::string& name) const { return m_dir.File(name); }
 
 std::string MainWindowTest::UserRegistry() const
 {

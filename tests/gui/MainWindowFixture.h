@@ -5,6 +5,7 @@
 // message boxes answered and recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +21,15 @@ class wxWindow;
 class MainWindowTest : public ::testing::Test {
 protected:
     struct Options {
-        std::string wall;         // tests/walls/<wall>; "" for the built-in wall of 2 x 2 outputs
+        // tests/walls/<wall>, or a path of its own when it begins with '/'; "" for
+        // the built-in wall of 2 x 2 outputs.
+        std::string wall;
         std::string library = "ksvvwd";  // build/lib/lib<library>.so; "" for none to be found
         std::string userRegistry;         // contents of the current user's registry file; "" for none
         std::string machineRegistry;      // contents of the local machine's registry file; "" for none
         bool control = false;             // the wall's control FIFO
+        // Runs on the working folder's copy of resources/ before start-up.
+        std::function<void(const std::string& work)> prepare;
     };
 
     void TearDown() override { Stop(); }
@@ -56,6 +61,9 @@ protected:
     // The calls since the mark, without the worker threads' polling.
     std::vector<LoggedCall> CallsFrom(std::size_t mark) const;
     std::vector<std::string> NamesFrom(std::size_t mark) const { return CallNames(CallsFrom(mark)); }
+
+    // A file of the test's own temporary folder.
+    std::string TestFile(const std::string& name) const;
 
     ModalRecorder modals;
     WallSimClient sim;
