@@ -1,0 +1,213 @@
+#include "ProgramRun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "platform/DynamicLibrary.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+// The variables the harness decides; the rest of the test's environment is passed on.
+const std::set<std::string> kOwnVariables = {
+    "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "WALLSIM_CONFIG", "WALLSIM_LOG", "WALLSIM_CONTROL",
+    "PANOPLY_SHUTDOWN_COMMAND", "PANOPLY_SHUTDOWN_RECORD", "PANOPLY_VWAPI_LIBRARY", "LD_LIBRARY_PATH",
+};
+
+std::vector<std::string> InheritedEnvironment(bool keepLibraryPath)
+{
+    std::vector<std::string> out;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        if (kOwnVariables.count(name) == 0 || (keepLibraryPath && name == "LD_LIBRARY_PATH"))
+            out.push_back(entry);
+    }
+    return out;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> out;
+    for (std::string& t : texts)
+        out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::string E2ESourceDir()
+{
+    return EnvOr("PANOPLY_SOURCE_DIR", fs::path(__FILE__).parent_path().parent_path().parent_path().string());
+}
+
+std::string ProgramPath()
+{
+    return EnvOr("PANOPLY_BUILD_DIR", ExecutableFolder() + "/..") + "/bin/panoply-manager";
+}
+
+std::string ProgramEnd::Describe() const
+{
+    if (!ended)
+        return "still running";
+    if (exited)
+        return "exit status " + std::to_string(code);
+    return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+ProgramRun::ProgramRun()
+{
+    fs::copy(E2ESourceDir() + "/resources", WorkDir(), fs::copy_options::recursive);
+    for (const char* folder : {"config", "xdg", "data", "bin"})
+        fs::create_directories(m_dir.File(folder));
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (Started() && Running())
+        Kill();
+}
+
+bool ProgramRun::Start(const ProgramOptions& options, std::string* error)
+{
+    std::string program = ProgramPath();
+    if (!FileExists(program)) {
+        *error = program + " does not exist: build the target panoply-manager";
+        return false;
+    }
+    if (options.withoutWallLibrary) {
+        // The loader looks beside the executable and in ../lib/: a copy in an
+        // empty folder has neither.
+        const std::string copy = m_dir.File("bin/panoply-manager");
+        std::error_code ec;
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            *error = "cannot copy the program: " + ec.message();
+            return false;
+        }
+        program = copy;
+    }
+
+    std::vector<std::string> env = InheritedEnvironment(!options.withoutWallLibrary);
+    env.push_back("XDG_CONFIG_HOME=" + m_dir.File("config"));
+    env.push_back("XDG_CONFIG_DIRS=" + m_dir.File("xdg"));
+    env.push_back("XDG_DATA_HOME=" + DataDir());
+    env.push_back("WALLSIM_LOG=" + WallLogPath());
+    env.push_back("WALLSIM_CONTROL=" + ControlPath());
+    // No run of the program may ever power the machine off.
+    env.push_back("PANOPLY_SHUTDOWN_COMMAND=" + E2ESourceDir() + "/scripts/record-shutdown");
+    env.push_back("PANOPLY_SHUTDOWN_RECORD=" + ShutdownRecordPath());
+    if (!options.wallConfig.empty())
+        env.push_back("WALLSIM_CONFIG=" + options.wallConfig);
+    if (!options.library.empty())
+        env.push_back("PANOPLY_VWAPI_LIBRARY=" + options.library);
+
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, WorkDir().c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, m_dir.File("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, m_dir.File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A group of its own, so that a kill also reaches anything it started.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+
+    std::vector<char*> argvPointers = Pointers(argv);
+    std::vector<char*> envPointers = Pointers(env);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argvPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0) {
+        *error = "posix_spawn " + program + ": " + std::strerror(rc);
+        return false;
+    }
+    m_pid = pid;
+    m_end = ProgramEnd();
+    return true;
+}
+
+void ProgramRun::Reap(int status)
+{
+    m_end.ended = true;
+    m_end.exited = WIFEXITED(status);
+    m_end.code = m_end.exited ? WEXITSTATUS(status) : -1;
+    m_end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool ProgramRun::Running()
+{
+    if (!Started() || m_end.ended)
+        return false;
+    int status = 0;
+    const pid_t r = waitpid(m_pid, &status, WNOHANG);
+    if (r == m_pid)
+        Reap(status);
+    else if (r < 0 && errno == ECHILD)
+        m_end.ended = true;
+    return !m_end.ended;
+}
+
+ProgramEnd ProgramRun::WaitForExit(std::chrono::milliseconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (Running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return m_end;
+}
+
+void ProgramRun::Kill()
+{
+    if (!Running())
+        return;
+    kill(-m_pid, SIGKILL);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    Reap(status);
+}
+
+std::string ProgramRun::Stderr() const { return ReadTextFile(m_dir.File("stderr.txt")); }

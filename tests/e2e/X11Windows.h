@@ -1,0 +1,50 @@
+#pragma once
+// Looks at a program's top-level windows from outside, through a connection of
+// the test's own to the X server ($DISPLAY), as a window manager would: finds
+// them by the process id the toolkit puts on them (_NET_WM_PID), reads their
+// titles, geometry and opacity, and asks them to close (WM_DELETE_WINDOW).
+// X errors (a window gone between two requests) are ignored, never fatal.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TopWindow {
+    unsigned long id = 0;
+    std::string title;   // _NET_WM_NAME, else WM_NAME
+    int x = 0, y = 0;    // in root coordinates
+    int width = 0, height = 0;
+    bool viewable = false;
+};
+
+class X11Windows {
+public:
+    X11Windows();
+    ~X11Windows();
+    X11Windows(const X11Windows&) = delete;
+    X11Windows& operator=(const X11Windows&) = delete;
+
+    bool Ok() const { return m_display != nullptr; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+
+    // The program's top-level windows, in stacking order; only the viewable
+    // (mapped, with mapped ancestors) ones unless all is true.
+    std::vector<TopWindow> WindowsOf(pid_t pid, bool all = false);
+    // _NET_WM_WINDOW_OPACITY, 0xFFFFFFFF (opaque) when the window has none.
+    std::uint32_t Opacity(unsigned long window);
+    // Sends the window manager's close request: a WM_PROTOCOLS client message
+    // carrying WM_DELETE_WINDOW. False when it could not be sent.
+    bool SendDeleteWindow(unsigned long window);
+
+private:
+    void Collect(unsigned long window, pid_t pid, int depth, bool all, std::vector<TopWindow>& out);
+    bool WindowPid(unsigned long window, pid_t& pid);
+    std::string Title(unsigned long window);
+
+    struct _XDisplay* m_display = nullptr;
+};
+
+// "title 669x735+1585+712 (viewable)" lines, for failure messages.
+std::string DescribeWindows(const std::vector<TopWindow>& windows);
