@@ -61,12 +61,42 @@ void TearDown()
     }
 }
 
+// Forgets the sizes measured while the file was read, before the controls
+// had their fonts, so that the next layout measures them anew.
+void ForgetBestSizes(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        child->InvalidateBestSize();
+        ForgetBestSizes(child);
+    }
+}
+
+void Relayout(wxWindow* panel)
+{
+    ForgetBestSizes(panel);
+    panel->Layout();
+}
+
+// The toolkit measures texts with their own fonts only once they are on the
+// screen: a panel is laid out again each time it comes into view (after the
+// events that put it there), or its bold and large texts are cut off.
+void RelayoutWhenShown(wxWindow* panel)
+{
+    panel->Bind(wxEVT_SHOW, [panel](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            panel->CallAfter([panel] { Relayout(panel); });
+    });
+}
+
 wxPanel* LoadPanel(wxWindow* parent, const char* name)
 {
     wxLogNull quiet;  // a missing panel is reported on standard error instead
     wxPanel* panel = wxXmlResource::Get()->LoadPanel(parent, name);
-    if (panel)
-        panel->Layout();
+    if (panel) {
+        Relayout(panel);
+        RelayoutWhenShown(panel);
+    }
     return panel;
 }
 
@@ -232,6 +262,8 @@ void ShowMainWindow()
     g_fadeAlpha = 0;
     SetWindowTransparency(g_mainFrame, 0);
     g_mainFrame->Show();
+    // The main menu is in view now.
+    g_dialogPanel->CallAfter([] { Relayout(g_dialogPanel); });
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::string ClassName(const wxClassInfo* kind)
 const std::vector<const char*>& MainWindowPanelNames()
 {
     static const std::vector<const char*> names = {
-        "tsDialogFunc", "CreateFunc",  "SaveFunc",   "RestoreFunc", "DeleteFunc",   "HelpFunc",  "LicenseFunc",
-        "AboutFunc",    "StringFunc",  "EasyFunc",   "CustomFunc",  "AdvancedFunc", "CameraFunc",
+        "tsDialogFunc", "CreateFunc", "SaveFunc", "RestoreFunc", "DeleteFunc", "HelpFunc", "LicenseFunc",
+        "AboutFunc", "StringFunc", "EasyFunc", "CustomFunc", "AdvancedFunc", "CameraFunc",
     };
     return names;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -295,4 +297,45 @@ TEST_F(StartUpTest, ALicenceLineLongerThanOnePieceReadsAsTheFile)
     options.prepare = [&](const std::string& work) { WriteText(work + "/license/license.txt", licence); };
     ASSERT_TRUE(Start(options));
     EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue().utf8_string(), licence);
+}
+
+namespace {
+
+// Shown static texts under a window whose size is smaller than their text.
+void CollectCutTexts(wxWindow* window, std::vector<std::string>& cut)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown())
+            continue;
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+            wxClientDC dc(text);
+            dc.SetFont(text->GetFont());
+            wxCoord width = 0, height = 0;
+            dc.GetMultiLineTextExtent(text->GetLabelText(), &width, &height);
+            if (text->GetSize().x < width || text->GetSize().y < height)
+                cut.push_back(text->GetLabelText().utf8_string());
+        }
+        CollectCutTexts(child, cut);
+    }
+}
+
+}  // namespace
+
+TEST_F(StartUpTest, TextsAreMeasuredWithTheirOwnFontsOnceInView)
+{
+    ASSERT_TRUE(Start());
+    // The large and bold headings are measured only once the panel is on the screen.
+    std::vector<std::string> cut;
+    EXPECT_TRUE(PumpUntil([&] {
+        cut.clear();
+        CollectCutTexts(g_dialogPanel, cut);
+        return cut.empty();
+    })) << ::testing::PrintToString(cut);
+    g_dialogPanel->Hide();
+    g_createPanel->Show();
+    EXPECT_TRUE(PumpUntil([&] {
+        cut.clear();
+        CollectCutTexts(g_createPanel, cut);
+        return cut.empty();
+    })) << ::testing::PrintToString(cut);
 }
