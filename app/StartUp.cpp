@@ -236,6 +236,9 @@ void LoadLicence()
     if (decoded.empty() && !contents.empty())
         decoded = wxString(contents.c_str(), wxConvISO8859_1);
     text->AppendText(decoded);
+    // The operator reads it from the top.
+    text->SetInsertionPoint(0);
+    text->ShowPosition(0);
 }
 
 void FillFixedLists()
