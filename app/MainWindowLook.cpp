@@ -83,6 +83,9 @@ void tsFrame::OnMove(wxMoveEvent& event)
 
 void tsFrame::OnCursorTimer(wxTimerEvent&)
 {
+    // A tick already queued may still come after the close sequence.
+    if (!g_vwAPI)
+        return;
     const wxPoint mouse = wxGetMousePosition();
     if (std::abs(mouse.x - g_lastMouseX) <= 3 && std::abs(mouse.y - g_lastMouseY) <= 3) {
         for (StreamFrame* frame : g_frameList) {
