@@ -54,10 +54,4 @@ WindowPlacement CheckWindowPlacement(int left, int top, int width, int height, i
     return WindowPlacement::Fits;
 }
 
-std::string FirstLine(const std::string& text)
-{
-    std::string line = text.substr(0, text.find('\n'));
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
-}
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }

@@ -29,5 +29,5 @@ enum class WindowPlacement { Fits, TooSmall, TooLarge };
 WindowPlacement CheckWindowPlacement(int left, int top, int width, int height, int desktopWidth,
                                      int desktopHeight);
 
-// The text up to the first line end (a CR before it is dropped too).
+// The text up to the first line end: LF, CR LF or a lone CR.
 std::string FirstLine(const std::string& text);
