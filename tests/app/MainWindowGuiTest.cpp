@@ -14,6 +14,7 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/WallWindowFixture.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
@@ -50,15 +51,6 @@ std::string DefaultItem()
             break;
         }
     return panel + "/" + item->GetName().utf8_string();
-}
-
-std::vector<std::string> Entries(const char* name)
-{
-    std::vector<std::string> entries;
-    const wxChoice* choice = FindControl<wxChoice>(name);
-    for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
-        entries.push_back(choice->GetString(i).utf8_string());
-    return entries;
 }
 
 void MarkStale(const char* name)
@@ -161,8 +153,8 @@ TEST_F(MainWindowGuiTest, TheInputListRefreshRewritesOnlyTheCurrentModesChoice)
         FindControl<wxChoice>(c.kept)->SetSelection(2);
         g_mainFrame->m_easyMode = c.easyMode;
         g_mainFrame->RefreshInputList(false);
-        EXPECT_EQ(Entries(c.rewritten), labels);
-        EXPECT_EQ(Entries(c.kept), StaleEntries(6));
+        EXPECT_EQ(ChoiceEntries(c.rewritten), labels);
+        EXPECT_EQ(ChoiceEntries(c.kept), StaleEntries(6));
         EXPECT_EQ(FindControl<wxChoice>(c.rewritten)->GetSelection(), 4);
         EXPECT_EQ(FindControl<wxChoice>(c.kept)->GetSelection(), 2);
     }
@@ -172,7 +164,7 @@ TEST_F(MainWindowGuiTest, AChangedInputReportedByTheWallRelabelsItsEntry)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(g_mainFrame->m_easyMode);
-    const std::vector<std::string> before = Entries("ID_CREATE_INPUTEASY");
+    const std::vector<std::string> before = ChoiceEntries("ID_CREATE_INPUTEASY");
     ASSERT_EQ(before.size(), 6u);
     ASSERT_EQ(before[1], "1 (Board 0) - RGB - VGA (1280x1024p@60)");
     FindControl<wxChoice>("ID_CREATE_INPUTEASY")->SetSelection(3);
@@ -180,20 +172,20 @@ TEST_F(MainWindowGuiTest, AChangedInputReportedByTheWallRelabelsItsEntry)
     // Input 1 (id 102) takes a new mode; the binding's new-stream thread merges it.
     ASSERT_EQ(sim.command("report 102 width=1024 height=768 rate=75"), 1);
     const char* changed = "1 (Board 0) - RGB - VGA (1024x768p@75)";
-    EXPECT_TRUE(PumpUntil([&] { return Entries("ID_CREATE_INPUTEASY")[1] == changed; }))
-        << Entries("ID_CREATE_INPUTEASY")[1];
+    EXPECT_TRUE(PumpUntil([&] { return ChoiceEntries("ID_CREATE_INPUTEASY")[1] == changed; }))
+        << ChoiceEntries("ID_CREATE_INPUTEASY")[1];
     std::vector<std::string> expected = before;
     expected[1] = changed;
-    EXPECT_EQ(Entries("ID_CREATE_INPUTEASY"), expected);
+    EXPECT_EQ(ChoiceEntries("ID_CREATE_INPUTEASY"), expected);
     EXPECT_EQ(FindControl<wxChoice>("ID_CREATE_INPUTEASY")->GetSelection(), 3);
     // The other mode's choice waits for its own refresh.
-    EXPECT_EQ(Entries("ID_CREATE_INPUT"), before);
+    EXPECT_EQ(ChoiceEntries("ID_CREATE_INPUT"), before);
 }
 
 TEST_F(MainWindowGuiTest, AStreamsChangedEventAfterTheCloseSequenceDoesNothing)
 {
     ASSERT_TRUE(Start());
-    const std::vector<std::string> before = Entries("ID_CREATE_INPUTEASY");
+    const std::vector<std::string> before = ChoiceEntries("ID_CREATE_INPUTEASY");
     // One queued before the close, one handled directly after it.
     wxCommandEvent changed(tsEVT_STREAMS_CHANGED, 0);
     g_mainFrame->GetEventHandler()->AddPendingEvent(changed);
@@ -202,7 +194,7 @@ TEST_F(MainWindowGuiTest, AStreamsChangedEventAfterTheCloseSequenceDoesNothing)
     ASSERT_EQ(g_vwAPI, nullptr);
     ASSERT_NE(g_mainFrame, nullptr);
     g_mainFrame->OnStreamsChanged(changed);
-    EXPECT_EQ(Entries("ID_CREATE_INPUTEASY"), StaleEntries(before.size()));
+    EXPECT_EQ(ChoiceEntries("ID_CREATE_INPUTEASY"), StaleEntries(before.size()));
     EXPECT_TRUE(PumpUntil([] { return g_mainFrame == nullptr; }));
 }
 
@@ -210,12 +202,7 @@ namespace {
 
 StreamFrame* OpenStreamWindow(int input, const wxPoint& position)
 {
-    auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), position, wxSize(320, 180),
-                                  static_cast<std::uint32_t>(input), 0, 0, 0, 0, 0, 0, 0, true);
-    g_frameList.Append(frame);
-    frame->Show();
-    g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
-    return frame;
+    return OpenAttachedStreamWindow(input, position, wxSize(320, 180));
 }
 
 void OpenIdentifyWindow(const wxPoint& position)

@@ -69,12 +69,7 @@ GdkCursorType CursorType(const wxWindow* window)
 
 StreamFrame* OpenStreamWindow(int input, const wxPoint& position)
 {
-    auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), position, wxSize(200, 120),
-                                  static_cast<std::uint32_t>(input), 0, 0, 0, 0, 0, 0, 0, true);
-    g_frameList.Append(frame);
-    frame->Show();
-    g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
-    return frame;
+    return OpenAttachedStreamWindow(input, position, wxSize(200, 120));
 }
 
 std::string ReadText(const std::string& path)

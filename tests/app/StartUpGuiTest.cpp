@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Entries(const char* name)
-{
-    std::vector<std::string> entries;
-    const wxChoice* choice = FindControl<wxChoice>(name);
-    for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
-        entries.push_back(choice->GetString(i).utf8_string());
-    return entries;
-}
-
 std::string ReadText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -78,13 +69,13 @@ TEST_F(StartUpTest, BuildsTheMainWindowOnTheDefaultWall)
     EXPECT_TRUE(PumpUntil([] { return g_fadeAlpha == 255; }));
     EXPECT_EQ(g_splashFrame, nullptr);
 
-    EXPECT_EQ(Entries("ID_CREATEALL_GPU"), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(ChoiceEntries("ID_CREATEALL_GPU"), (std::vector<std::string>{"0", "1", "2", "3"}));
     EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->GetMin(), 1);
     EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->GetMax(), 3840);
     EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT")->GetMax(), 2160);
     EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_LEFT")->GetMax(), 3839);
     EXPECT_EQ(FindControl<wxSpinCtrl>("ID_CREATE_TOP")->GetMax(), 2159);
-    EXPECT_EQ(Entries("ID_CAMERA_MODE"), (std::vector<std::string>{"CIF", "D1", "MegaPixel", "Dynamic"}));
+    EXPECT_EQ(ChoiceEntries("ID_CAMERA_MODE"), (std::vector<std::string>{"CIF", "D1", "MegaPixel", "Dynamic"}));
     EXPECT_EQ(FindControl<wxChoice>("ID_CAMERA_MODE")->GetSelection(), 0);
     EXPECT_EQ((std::vector<int>{g_keyColorRed, g_keyColorGreen, g_keyColorBlue}), (std::vector<int>{255, 0, 255}));
     EXPECT_TRUE(g_mainFrame->m_easyMode);
@@ -101,19 +92,19 @@ TEST_F(StartUpTest, FillsTheListsFromTheWall)
     Options options;
     options.wall = "three-outputs.ini";
     ASSERT_TRUE(Start(options));
-    EXPECT_EQ(Entries("ID_CREATEALL_GPU"), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(ChoiceEntries("ID_CREATEALL_GPU"), (std::vector<std::string>{"0", "1", "2"}));
     EXPECT_EQ(FindControl<wxChoice>("ID_CREATEALL_GPU")->GetSelection(), 0);
     ASSERT_EQ(g_gpuLabelCount, 3u);
     for (std::uint32_t i = 0; i < g_gpuLabelCount; ++i)
         EXPECT_FALSE(g_gpuLabels[i].label->IsShown());
     // Board 0's inputs are not contiguous: it is listed twice.
-    EXPECT_EQ(Entries("ID_CREATEALL_BOARD"), (std::vector<std::string>{"0", "1", "0", "2"}));
+    EXPECT_EQ(ChoiceEntries("ID_CREATEALL_BOARD"), (std::vector<std::string>{"0", "1", "0", "2"}));
     EXPECT_EQ(FindControl<wxChoice>("ID_CREATEALL_BOARD")->GetSelection(), 0);
 
     // Entry n of both input choices is input n's label.
-    const std::vector<std::string> normal = Entries("ID_CREATE_INPUT");
+    const std::vector<std::string> normal = ChoiceEntries("ID_CREATE_INPUT");
     ASSERT_EQ(normal.size(), 5u);
-    EXPECT_EQ(Entries("ID_CREATE_INPUTEASY"), normal);
+    EXPECT_EQ(ChoiceEntries("ID_CREATE_INPUTEASY"), normal);
     for (unsigned i = 0; i < normal.size(); ++i) {
         EXPECT_EQ(normal[i], g_mainFrame->FormatInputLabel(i));
         EXPECT_STREQ(g_vwAPI->GetStreamDescription(static_cast<int>(i)), "");

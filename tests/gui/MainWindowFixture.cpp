@@ -31,6 +31,15 @@ void WriteFile(const std::string& path, const std::string& text)
 
 }  // namespace
 
+std::vector<std::string> ChoiceEntries(const char* name)
+{
+    std::vector<std::string> entries;
+    const wxChoice* choice = g_mainFrame ? dynamic_cast<wxChoice*>(g_mainFrame->FindWindow(XRCID(name))) : nullptr;
+    for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
+        entries.push_back(choice->GetString(i).utf8_string());
+    return entries;
+}
+
 bool MainWindowTest::Start(const Options& options)
 {
     const char* source = std::getenv("PANOPLY_SOURCE_DIR");
@@ -158,13 +167,5 @@ void MainWindowTest::Choose(const char* name, int entry)
 
 std::vector<LoggedCall> MainWindowTest::CallsFrom(std::size_t mark) const
 {
-    std::vector<LoggedCall> calls;
-    const std::vector<LoggedCall> all = Log();
-    for (std::size_t i = mark; i < all.size(); ++i) {
-        const std::string& name = all[i].name;
-        if (name != "GetNumFrameRendered" && name != "GetNumFrameCaptured" && name != "GetNewStreamEvent" &&
-            name != "QueryNewStreams" && name != "QueryNewStreamsCount")
-            calls.push_back(all[i]);
-    }
-    return calls;
+    return CallsWithoutPolling(Log(), mark);
 }

@@ -18,6 +18,9 @@
 
 class wxWindow;
 
+// The entries of a choice of the main window, in order; none when it is missing.
+std::vector<std::string> ChoiceEntries(const char* name);
+
 class MainWindowTest : public ::testing::Test {
 protected:
     struct Options {

@@ -53,8 +53,8 @@ void WallWindowTest::Stop()
     m_environment.Restore();
 }
 
-StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size,
-                                              int frameRate, int prescaleWidth, int prescaleHeight)
+StreamFrame* OpenAttachedStreamWindow(int input, const wxPoint& position, const wxSize& size, int frameRate,
+                                      int prescaleWidth, int prescaleHeight)
 {
     auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), position, size,
                                   static_cast<std::uint32_t>(input), frameRate, prescaleWidth, prescaleHeight, 0, 0,
@@ -62,6 +62,13 @@ StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position
     g_frameList.Append(frame);
     frame->Show();
     g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
+    return frame;
+}
+
+StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size,
+                                              int frameRate, int prescaleWidth, int prescaleHeight)
+{
+    StreamFrame* frame = OpenAttachedStreamWindow(input, position, size, frameRate, prescaleWidth, prescaleHeight);
     PumpEvents();
     return frame;
 }
@@ -70,15 +77,7 @@ std::vector<LoggedCall> WallWindowTest::Log() const { return ReadCallLog(m_dir.F
 
 std::vector<LoggedCall> WallWindowTest::CallsFrom(std::size_t mark) const
 {
-    std::vector<LoggedCall> calls;
-    const std::vector<LoggedCall> all = Log();
-    for (std::size_t i = mark; i < all.size(); ++i) {
-        const std::string& name = all[i].name;
-        if (name != "GetNumFrameRendered" && name != "GetNumFrameCaptured" && name != "GetNewStreamEvent" &&
-            name != "QueryNewStreams" && name != "QueryNewStreamsCount")
-            calls.push_back(all[i]);
-    }
-    return calls;
+    return CallsWithoutPolling(Log(), mark);
 }
 
 

@@ -54,6 +54,11 @@ private:
     EnvironmentGuard m_environment;
 };
 
+// Opens a stream window as every creator does: construct, append to
+// g_frameList, show, attach the whole source.
+StreamFrame* OpenAttachedStreamWindow(int input, const wxPoint& position, const wxSize& size, int frameRate = 0,
+                                      int prescaleWidth = 0, int prescaleHeight = 0);
+
 // Waits until the X server has seen every request the toolkit sent.
 void SyncDisplay();
 // What xprop prints for one property of a window ("... not found." when absent).

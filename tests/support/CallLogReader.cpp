@@ -106,3 +106,15 @@ std::vector<std::string> CallNames(const std::vector<LoggedCall>& calls)
         names.push_back(c.name);
     return names;
 }
+
+std::vector<LoggedCall> CallsWithoutPolling(const std::vector<LoggedCall>& calls, std::size_t from)
+{
+    std::vector<LoggedCall> kept;
+    for (std::size_t i = from; i < calls.size(); ++i) {
+        const std::string& name = calls[i].name;
+        if (name != "GetNumFrameRendered" && name != "GetNumFrameCaptured" && name != "GetNewStreamEvent" &&
+            name != "QueryNewStreams" && name != "QueryNewStreamsCount")
+            kept.push_back(calls[i]);
+    }
+    return kept;
+}

@@ -25,5 +25,8 @@ LoggedCall ParseLoggedCall(const std::string& line);
 std::vector<LoggedCall> ReadCallLog(const std::string& path);
 // The calls of one entry point, in order.
 std::vector<LoggedCall> CallsNamed(const std::vector<LoggedCall>& calls, const std::string& name);
+// The calls from index `from` on, without the binding's worker threads'
+// polling (frame counters, new-stream queries).
+std::vector<LoggedCall> CallsWithoutPolling(const std::vector<LoggedCall>& calls, std::size_t from = 0);
 // The names of the calls, in order.
 std::vector<std::string> CallNames(const std::vector<LoggedCall>& calls);
