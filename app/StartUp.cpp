@@ -273,6 +273,12 @@ void ShowMainWindow()
 
 bool StartApplication()
 {
+    // The command timer ticks every millisecond and each tick is followed by
+    // idle processing: idle and update events go only to the windows that
+    // handle them (the main and stream windows), not to every control of the
+    // thirteen panels, which would keep a processor core busy.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     InstallWindowGeometryProvider();
     wxXmlResource::Get()->InitAllHandlers();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

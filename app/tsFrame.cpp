@@ -115,6 +115,7 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_passCount(0),
       m_passCounter(0)
 {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     const wxIcon icon = LoadAppIcon();
     if (icon.IsOk()) {
         m_trayIcon.SetIcon(icon, "Kestrova Panoply-Manager");

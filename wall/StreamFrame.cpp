@@ -75,6 +75,8 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     m_borderlessStyle = wxBORDER_NONE | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR;
     if (parent)
         m_borderlessStyle |= wxFRAME_FLOAT_ON_PARENT;
+    // Idle events reach only the windows that ask for them (see StartApplication).
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Create(parent, id, title, position, size, m_borderlessStyle, "frame");
     // The default frame style without the minimise box and the task-bar button.
     m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX |

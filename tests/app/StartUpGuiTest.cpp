@@ -15,6 +15,8 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/WallWindowFixture.h"
+#include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wallapi/vwAPIClass.h"
 
@@ -329,4 +331,22 @@ TEST_F(StartUpTest, TextsAreMeasuredWithTheirOwnFontsOnceInView)
         CollectCutTexts(g_createPanel, cut);
         return cut.empty();
     })) << ::testing::PrintToString(cut);
+}
+
+TEST_F(StartUpTest, IdleEventsStillReachTheMainAndStreamWindows)
+{
+    // Start-up limits idle events to the windows that ask for them.
+    ASSERT_TRUE(Start());
+    StreamFrame* frame = OpenAttachedStreamWindow(0, wxPoint(10, 10), wxSize(320, 180));
+    int mainIdles = 0;
+    int streamIdles = 0;
+    g_mainFrame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        ++mainIdles;
+        event.Skip();
+    });
+    frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        ++streamIdles;
+        event.Skip();
+    });
+    EXPECT_TRUE(PumpUntil([&] { return mainIdles > 0 && streamIdles > 0; }));
 }
