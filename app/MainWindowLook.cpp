@@ -3,7 +3,6 @@
 // file, and the help, licence and about panels.
 #include <wx/button.h>
 #include <wx/filefn.h>
-#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -19,20 +18,6 @@
 std::int32_t g_fadeAlpha = 255;
 std::int32_t g_lastMouseX = 0;
 std::int32_t g_lastMouseY = 0;
-
-wxString StringLabel(const char* name)
-{
-    const wxStaticText* text = FindControl<wxStaticText>(name);
-    return text ? text->GetLabel() : wxString();
-}
-
-long StringLabelNumber(const char* name)
-{
-    long value = 0;
-    if (!StringLabel(name).ToLong(&value, 10))
-        return 0;
-    return value;
-}
 
 void ApplyBackgroundColour(wxWindow* window)
 {

@@ -32,7 +32,6 @@ wxPanel* g_splashPanel = nullptr;
 namespace {
 
 const char kUserInterfaceFile[] = "tsAPIValidation_wdr.xrc";
-const char kSettingsKey[] = "SOFTWARE\\Kestrova\\Panoply-Manager\\";
 const long kMainWindowStyle =
     wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxSTAY_ON_TOP | wxRAISED_BORDER | wxCLIP_CHILDREN;
 
@@ -102,18 +101,7 @@ wxPanel* LoadPanel(wxWindow* parent, const char* name)
 
 bool LoadMainPanels()
 {
-    struct PanelSlot {
-        const char* name;
-        wxPanel** global;
-    };
-    const PanelSlot slots[] = {
-        {"tsDialogFunc", &g_dialogPanel},   {"CreateFunc", &g_createPanel},   {"SaveFunc", &g_savePanel},
-        {"RestoreFunc", &g_restorePanel},   {"DeleteFunc", &g_deletePanel},   {"HelpFunc", &g_helpPanel},
-        {"LicenseFunc", &g_licensePanel},   {"AboutFunc", &g_aboutPanel},     {"StringFunc", &g_stringPanel},
-        {"EasyFunc", &g_easyPanel},         {"CustomFunc", &g_customPanel},   {"AdvancedFunc", &g_advancedPanel},
-        {"CameraFunc", &g_cameraPanel},
-    };
-    for (const PanelSlot& slot : slots) {
+    for (const MainPanel& slot : MainWindowPanels()) {
         wxPanel* panel = LoadPanel(g_mainFrame, slot.name);
         *slot.global = panel;
         if (!panel) {

@@ -11,6 +11,8 @@
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/tsFrame.h"
+
 namespace {
 
 std::string ClassName(const wxClassInfo* kind)
@@ -20,13 +22,16 @@ std::string ClassName(const wxClassInfo* kind)
 
 }  // namespace
 
-const std::vector<const char*>& MainWindowPanelNames()
+const std::vector<MainPanel>& MainWindowPanels()
 {
-    static const std::vector<const char*> names = {
-        "tsDialogFunc", "CreateFunc", "SaveFunc", "RestoreFunc", "DeleteFunc", "HelpFunc", "LicenseFunc",
-        "AboutFunc", "StringFunc", "EasyFunc", "CustomFunc", "AdvancedFunc", "CameraFunc",
+    static const std::vector<MainPanel> panels = {
+        {"tsDialogFunc", &g_dialogPanel},   {"CreateFunc", &g_createPanel},   {"SaveFunc", &g_savePanel},
+        {"RestoreFunc", &g_restorePanel},   {"DeleteFunc", &g_deletePanel},   {"HelpFunc", &g_helpPanel},
+        {"LicenseFunc", &g_licensePanel},   {"AboutFunc", &g_aboutPanel},     {"StringFunc", &g_stringPanel},
+        {"EasyFunc", &g_easyPanel},         {"CustomFunc", &g_customPanel},   {"AdvancedFunc", &g_advancedPanel},
+        {"CameraFunc", &g_cameraPanel},
     };
-    return names;
+    return panels;
 }
 
 const std::vector<UiControl>& UiControls()

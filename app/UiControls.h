@@ -5,14 +5,20 @@
 
 class wxWindow;
 class wxClassInfo;
+class wxPanel;
 
 struct UiControl {
     const char* name;
     const wxClassInfo* kind;
 };
 
+// One panel of the main window and the global that holds it once loaded.
+struct MainPanel {
+    const char* name;
+    wxPanel** global;
+};
 // The thirteen panels of the main window, in the order they are loaded.
-const std::vector<const char*>& MainWindowPanelNames();
+const std::vector<MainPanel>& MainWindowPanels();
 // Every control any handler looks up (buttons, choices, spin controls, text controls, list boxes, check boxes,
 // bitmap buttons, static texts incl. every "ID_STRING_..." text of "StringFunc"), with the class it must be.
 const std::vector<UiControl>& UiControls();

@@ -35,9 +35,9 @@ wxPanel* g_cameraPanel = nullptr;
 wxTimer* g_testTimer = nullptr;
 wxTimer* g_cycleTimer = nullptr;
 
-namespace {
-
 const char kSettingsKey[] = "SOFTWARE\\Kestrova\\Panoply-Manager\\";
+
+namespace {
 
 // Stops a timer the command line made, and releases it.
 void ReleaseTimer(wxTimer*& timer)
@@ -130,13 +130,10 @@ tsFrame::~tsFrame()
 {
     if (m_logFile.IsOpened())
         m_logFile.Close();
-    m_commandTimer.Stop();
-    m_cursorTimer.Stop();
-    m_rateTimer.Stop();
-    // A thread still running (the close sequence never ran) must not outlive
-    // the window it queues to.
+    // The timers, the tray icon and the binding go with their members. A
+    // thread still running (the close sequence never ran) must not outlive the
+    // window it queues to.
     StopStreamsChangedThread();
-    m_trayIcon.RemoveIcon();
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

@@ -106,6 +106,10 @@ private:
 
 extern tsFrame* g_mainFrame;
 
+// The registry key of the program's settings ("EasyMode"; a board's "IPMode"
+// is in the subkey named after the board number).
+extern const char kSettingsKey[];
+
 // The thirteen panels of the main window, set as start-up loads them.
 extern wxPanel* g_dialogPanel;
 extern wxPanel* g_createPanel;
@@ -131,5 +135,3 @@ extern std::int32_t g_fadeAlpha;
 // The mouse position at the cursor timer's last tick.
 extern std::int32_t g_lastMouseX;
 extern std::int32_t g_lastMouseY;
-// The create panel's dynamic-prescale toggle.
-extern bool g_dynamicPrescale;

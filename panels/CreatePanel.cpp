@@ -16,7 +16,7 @@
 #include "app/MainWindowLook.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
-#include "panels/CreatePanelRules.h"
+#include "panels/CreatePanel.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
@@ -24,6 +24,19 @@
 #include "wallapi/VwCodes.h"
 
 bool g_dynamicPrescale = false;
+
+StreamFrame* AddStreamWindow(std::uint32_t input, const wxPoint& position, const wxSize& size, std::int32_t frameRate,
+                             const PrescaleSize& prescale, const RECT& region)
+{
+    auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %u", input), position, size, input,
+                                  frameRate, prescale.width, prescale.height, region.left, region.top,
+                                  region.right, region.bottom, true);
+    g_frameList.Append(frame);
+    frame->Show();
+    g_vwAPI->AttachWindow(static_cast<int>(frame->m_input), frame->GetHWND(), region.left, region.top,
+                          region.right, region.bottom);
+    return frame;
+}
 
 namespace {
 
@@ -106,19 +119,6 @@ void ShowDescription(std::uint32_t input)
 void ShowError(wxWindow* parent, const char* message)
 {
     wxMessageBox(StringLabel(message), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR, parent);
-}
-
-StreamFrame* OpenStreamWindow(std::uint32_t input, const wxPoint& position, const wxSize& size,
-                              std::int32_t frameRate, const PrescaleSize& prescale, const RECT& region)
-{
-    auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %u", input), position, size, input,
-                                  frameRate, prescale.width, prescale.height, region.left, region.top,
-                                  region.right, region.bottom, true);
-    g_frameList.Append(frame);
-    frame->Show();
-    g_vwAPI->AttachWindow(static_cast<int>(frame->m_input), frame->GetHWND(), region.left, region.top,
-                          region.right, region.bottom);
-    return frame;
 }
 
 void SetDynamicBitmaps(const char* image)
@@ -221,7 +221,7 @@ void tsFrame::OnCreateAdd(wxCommandEvent&)
             const std::int32_t rate = EasyFrameRate(SelectedEntry("ID_CREATE_PERFORMANCE"), record.sourceRate);
             const PrescaleSize prescale =
                 EasyPrescale(SelectedEntry("ID_CREATE_QUALITY"), record.width, record.height);
-            OpenStreamWindow(input, wxPoint(0, 0), wxSize(400, 300), rate, prescale, RECT{0, 0, 0, 0});
+            AddStreamWindow(input, wxPoint(0, 0), wxSize(400, 300), rate, prescale, RECT{0, 0, 0, 0});
         }
     } else if (SelectedInput("ID_CREATE_INPUT", input)) {
         const int width = SpinValue("ID_CREATE_WIDTH");
@@ -236,7 +236,7 @@ void tsFrame::OnCreateAdd(wxCommandEvent&)
             ShowError(this, "ID_STRING_WH_LARGE");
             break;
         case WindowPlacement::Fits:
-            OpenStreamWindow(input, wxPoint(left, top), wxSize(width, height), 0, PrescaleSize{0, 0},
+            AddStreamWindow(input, wxPoint(left, top), wxSize(width, height), 0, PrescaleSize{0, 0},
                              RECT{SpinValue("ID_CREATE_REGION_LEFT"), SpinValue("ID_CREATE_REGION_TOP"),
                                   SpinValue("ID_CREATE_REGION_RIGHT"), SpinValue("ID_CREATE_REGION_BOTTOM")});
             break;

@@ -69,8 +69,8 @@ struct LoadedWindows {
     LoadedWindows()
     {
         main = new wxFrame(nullptr, wxID_ANY, "t", {20, 20}, {669, 735});
-        for (const char* name : MainWindowPanelNames())
-            panels.push_back({name, Load(main, name)});
+        for (const MainPanel& panel : MainWindowPanels())
+            panels.push_back({panel.name, Load(main, panel.name)});
         splash = new wxFrame(nullptr, wxID_ANY, "t", {20, 20}, {400, 300}, wxSTAY_ON_TOP);
         panels.push_back({kSplashPanel, Load(splash, kSplashPanel)});
     }
@@ -327,7 +327,9 @@ TEST_F(UserInterfaceFile, ListsEveryHiddenTextAndNoNameTwice)
         EXPECT_EQ(name.rfind(kStringPrefix, 0), 0u) << name << " on " << kStringPanel;
         EXPECT_EQ(listed.count(name), 1u) << name << " is not in the list of controls";
     });
-    const std::vector<const char*>& panels = MainWindowPanelNames();
+    std::vector<std::string> panels;
+    for (const MainPanel& panel : MainWindowPanels())
+        panels.push_back(panel.name);
     EXPECT_EQ(panels.size(), 13u);
     EXPECT_EQ(std::set<std::string>(panels.begin(), panels.end()).size(), panels.size());
 }

@@ -11,7 +11,9 @@
 #include <fstream>
 
 #include "app/StartUp.h"
+#include "app/UiControls.h"
 #include "app/tsFrame.h"
+#include "panels/CreatePanel.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
@@ -108,10 +110,8 @@ void MainWindowTest::Stop()
     delete g_mainFrame;  // only when its close failed
     g_mainFrame = nullptr;
 
-    for (wxPanel** panel : {&g_dialogPanel, &g_createPanel, &g_savePanel, &g_restorePanel, &g_deletePanel,
-                            &g_helpPanel, &g_licensePanel, &g_aboutPanel, &g_stringPanel, &g_easyPanel,
-                            &g_customPanel, &g_advancedPanel, &g_cameraPanel})
-        *panel = nullptr;
+    for (const MainPanel& panel : MainWindowPanels())
+        *panel.global = nullptr;
     g_fadeAlpha = 255;
     g_lastMouseX = g_lastMouseY = 0;
     g_dynamicPrescale = false;

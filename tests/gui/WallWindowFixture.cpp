@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "GuiTestSupport.h"
+#include "panels/CreatePanel.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
@@ -56,13 +57,8 @@ void WallWindowTest::Stop()
 StreamFrame* OpenAttachedStreamWindow(int input, const wxPoint& position, const wxSize& size, int frameRate,
                                       int prescaleWidth, int prescaleHeight)
 {
-    auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), position, size,
-                                  static_cast<std::uint32_t>(input), frameRate, prescaleWidth, prescaleHeight, 0, 0,
-                                  0, 0, true);
-    g_frameList.Append(frame);
-    frame->Show();
-    g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
-    return frame;
+    return AddStreamWindow(static_cast<std::uint32_t>(input), position, size, frameRate,
+                           PrescaleSize{prescaleWidth, prescaleHeight}, RECT{0, 0, 0, 0});
 }
 
 StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size,

@@ -18,6 +18,7 @@
 
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "panels/CreatePanel.h"
 #include "platform/WindowGeometry.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
