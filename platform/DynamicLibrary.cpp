@@ -45,13 +45,19 @@ bool IsFile(const std::string& path)
 
 }  // namespace
 
-std::string ExecutableFolder()
+std::string ExecutablePath()
 {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty())
+    return ec ? std::string() : exe.string();
+}
+
+std::string ExecutableFolder()
+{
+    const std::string exe = ExecutablePath();
+    if (exe.empty())
         return std::string();
-    std::string folder = exe.parent_path().string();
+    std::string folder = std::filesystem::path(exe).parent_path().string();
     if (folder.empty())
         return std::string();
     while (folder.size() > 1 && folder.back() == '/')

@@ -13,5 +13,7 @@ bool FreeLibrary(HMODULE module);
 
 // The paths LoadLibraryA tries for a name, in order ("" stands for nothing).
 std::vector<std::string> LibraryCandidates(const char* name);
-// The folder of the running executable, from /proc/self/exe, without a trailing '/'.
+// The running executable's full path, from /proc/self/exe; "" when unknown.
+std::string ExecutablePath();
+// Its folder, without a trailing '/'.
 std::string ExecutableFolder();

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "DynamicLibrary.h"
+
 namespace fs = std::filesystem;
 
 bool PathFileExistsA(const char* path)
@@ -21,9 +23,8 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size)
 {
     if (module || !buffer || size == 0)
         return 0;
-    std::error_code ec;
-    const std::string path = fs::read_symlink("/proc/self/exe", ec).string();
-    if (ec || path.empty()) {
+    const std::string path = ExecutablePath();
+    if (path.empty()) {
         buffer[0] = '\0';
         return 0;
     }

@@ -37,8 +37,9 @@ RegistryState& State()
     return state;
 }
 
-// The key behind a handle; the caller holds the lock.
-bool Resolve(RegistryState& state, HKEY key, OpenKey& out)
+// The key behind a handle, copied out: the file work that follows needs no
+// lock of the table, as the files have their own (see RegistryFileUpdate).
+bool Resolve(HKEY key, OpenKey& out)
 {
     if (key == &g_currentUser || key == &g_localMachine) {
         out.machine = key == &g_localMachine;
@@ -46,6 +47,8 @@ bool Resolve(RegistryState& state, HKEY key, OpenKey& out)
         out.access = out.machine ? KEY_READ : KEY_ALL_ACCESS;
         return true;
     }
+    RegistryState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
     const auto it = state.open.find(key);
     if (it == state.open.end())
         return false;
@@ -53,8 +56,10 @@ bool Resolve(RegistryState& state, HKEY key, OpenKey& out)
     return true;
 }
 
-HKEY NewHandle(RegistryState& state, const OpenKey& key)
+HKEY NewHandle(const OpenKey& key)
 {
+    RegistryState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
     HKEY handle = new RegistryKey{key.machine};
     state.open[handle] = key;
     return handle;
@@ -114,6 +119,32 @@ bool RootFilePath(bool machine, std::string& path)
     return true;
 }
 
+// A root's file as it is now. A file that cannot be known holds no keys.
+LSTATUS LoadRoot(bool machine, RegistryDocument& document)
+{
+    std::string file;
+    if (!RootFilePath(machine, file))
+        return ERROR_FILE_NOT_FOUND;
+    bool exists = false;
+    return LoadRegistryFile(file, document, exists) ? ERROR_SUCCESS : ERROR_READ_FAULT;
+}
+
+// Changes the current user's file under its lock: edit changes the document
+// and returns whether there is anything to write.
+template <typename Edit>
+LSTATUS UpdateUserFile(Edit edit)
+{
+    std::string file;
+    if (!RootFilePath(false, file))
+        return ERROR_PATH_NOT_FOUND;
+    RegistryFileUpdate update(file);
+    if (!update.Ok())
+        return ERROR_WRITE_FAULT;
+    if (edit(update.Document()) && !update.Save())
+        return ERROR_WRITE_FAULT;
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 const HKEY HKEY_CURRENT_USER = &g_currentUser;
@@ -131,50 +162,38 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD acc
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    RegistryState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
     OpenKey parent;
-    if (!Resolve(state, key, parent))
+    if (!Resolve(key, parent))
         return ERROR_INVALID_HANDLE;
     if (parent.machine && (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)))
         return ERROR_ACCESS_DENIED;
     if (HasControlCharacter(subKey))
         return ERROR_FILE_NOT_FOUND;
-    OpenKey opened{parent.machine, SubPath(parent, subKey), access};
+    const OpenKey opened{parent.machine, SubPath(parent, subKey), access};
 
-    std::string file;
-    if (!RootFilePath(parent.machine, file))
-        return ERROR_FILE_NOT_FOUND;
     RegistryDocument document;
-    bool exists = false;
-    if (!LoadRegistryFile(file, document, exists))
-        return ERROR_READ_FAULT;
+    if (const LSTATUS status = LoadRoot(opened.machine, document); status != ERROR_SUCCESS)
+        return status;
     if (!document.HasKey(opened.path))
         return ERROR_FILE_NOT_FOUND;
-    *result = NewHandle(state, opened);
+    *result = NewHandle(opened);
     return ERROR_SUCCESS;
 }
 
 LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* /*reserved*/, DWORD* type, BYTE* data,
                          DWORD* dataSize)
 {
-    RegistryState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
     OpenKey opened;
-    if (!Resolve(state, key, opened))
+    if (!Resolve(key, opened))
         return ERROR_INVALID_HANDLE;
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
     if (!valueName || !*valueName)
         return ERROR_FILE_NOT_FOUND;
 
-    std::string file;
-    if (!RootFilePath(opened.machine, file))
-        return ERROR_FILE_NOT_FOUND;
     RegistryDocument document;
-    bool exists = false;
-    if (!LoadRegistryFile(file, document, exists))
-        return ERROR_READ_FAULT;
+    if (const LSTATUS status = LoadRoot(opened.machine, document); status != ERROR_SUCCESS)
+        return status;
     std::string text;
     DWORD value = 0;
     if (!document.FindValue(opened.path, valueName, text) || !ParseDword(text, value))
@@ -201,39 +220,33 @@ LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, const 
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    RegistryState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
     OpenKey parent;
-    if (!Resolve(state, key, parent))
+    if (!Resolve(key, parent))
         return ERROR_INVALID_HANDLE;
     if (parent.machine || !(parent.access & KEY_CREATE_SUB_KEY))
         return ERROR_ACCESS_DENIED;
     if (HasControlCharacter(subKey))
         return ERROR_INVALID_PARAMETER;
-    OpenKey created{false, SubPath(parent, subKey), access};
+    const OpenKey created{false, SubPath(parent, subKey), access};
 
-    std::string file;
-    if (!RootFilePath(false, file))
-        return ERROR_PATH_NOT_FOUND;
-    RegistryFileUpdate update(file);
-    if (!update.Ok())
-        return ERROR_WRITE_FAULT;
-    const bool added = update.Document().AddKey(created.path);
-    if (added && !update.Save())
-        return ERROR_WRITE_FAULT;
+    bool added = false;
+    const LSTATUS status = UpdateUserFile([&](RegistryDocument& document) {
+        added = document.AddKey(created.path);
+        return added;
+    });
+    if (status != ERROR_SUCCESS)
+        return status;
     if (disposition)
         *disposition = added ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = NewHandle(state, created);
+    *result = NewHandle(created);
     return ERROR_SUCCESS;
 }
 
 LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD /*reserved*/, DWORD type, const BYTE* data,
                        DWORD dataSize)
 {
-    RegistryState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
     OpenKey opened;
-    if (!Resolve(state, key, opened))
+    if (!Resolve(key, opened))
         return ERROR_INVALID_HANDLE;
     if (opened.machine || opened.path.empty() || !(opened.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
@@ -242,14 +255,10 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD /*reserved*/, DWOR
     DWORD value = 0;
     std::memcpy(&value, data, sizeof value);
 
-    std::string file;
-    if (!RootFilePath(false, file))
-        return ERROR_PATH_NOT_FOUND;
-    RegistryFileUpdate update(file);
-    if (!update.Ok())
-        return ERROR_WRITE_FAULT;
-    update.Document().SetValue(opened.path, valueName, std::to_string(value));
-    return update.Save() ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+    return UpdateUserFile([&](RegistryDocument& document) {
+        document.SetValue(opened.path, valueName, std::to_string(value));
+        return true;
+    });
 }
 
 LSTATUS RegCloseKey(HKEY key)

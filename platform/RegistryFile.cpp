@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "FileDescriptor.h"
+
 namespace {
 
 std::string Trim(const std::string& s)
@@ -44,20 +46,6 @@ bool Below(const std::string& key, const std::string& parent)
 {
     return key.size() > parent.size() + 1 && key[parent.size()] == '\\' &&
            SameName(key.substr(0, parent.size()), parent);
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -203,18 +191,7 @@ bool LoadRegistryFile(const std::string& path, RegistryDocument& document, bool&
         return errno == ENOENT || errno == ENOTDIR;
     exists = true;
     std::string text;
-    char buffer[4096];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool ok = ReadAll(fd, text);
     close(fd);
     if (ok)
         document = RegistryDocument::Parse(text);

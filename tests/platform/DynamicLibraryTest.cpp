@@ -7,38 +7,15 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "PlatformTestSupport.h"
+
+using platformtest::ScopedEnv;
+
 namespace {
-
-// Sets or clears an environment variable for one test, and restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 // The absolute path of the C maths library this process can load.
 std::string LibmPath()
@@ -65,6 +42,7 @@ TEST(DynamicLibrary, ExecutableFolderIsTheTestProgramsFolder)
     EXPECT_EQ(folder.front(), '/');
     EXPECT_NE(folder.back(), '/');
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(ExecutablePath(), exe.string());
     EXPECT_EQ(folder, exe.parent_path().string());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }

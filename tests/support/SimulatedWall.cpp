@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/DynamicLibrary.h"
+#include "platform/FileDescriptor.h"
 
 namespace {
 
@@ -81,16 +82,7 @@ bool SimulatedWall::WriteControl(const std::string& line) const
     if (fd < 0)
         return false;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const std::string text = line + "\n";
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    const bool written = WriteAll(fd, line + "\n");
     close(fd);
-    return done == text.size();
+    return written;
 }
