@@ -39,6 +39,7 @@ enum StreamSettings : std::uint32_t {
     SETTING_ROTATE_270 = 0x800000,
 };
 constexpr std::uint32_t SETTING_ROTATE_MASK = SETTING_ROTATE_90 | SETTING_ROTATE_180 | SETTING_ROTATE_270;
+constexpr std::uint32_t SETTING_PRESCALE_MASK = SETTING_PRESCALE_X | SETTING_PRESCALE_Y;
 
 enum ColorValid : std::uint32_t {
     COLOR_VALID_BRIGHTNESS = 0x10000,
@@ -55,6 +56,11 @@ enum StreamStatus : std::uint32_t {
     STATUS_CAMERA_CONNECTED = 0x400,
     STATUS_ACTIVE = 0x80000000u,
 };
+// An input is ready when its signal is present and the library has it active.
+constexpr bool IsReadyStatus(std::uint32_t status)
+{
+    return (status & STATUS_PRESENT) && (status & STATUS_ACTIVE);
+}
 
 enum StreamFiltering : std::int32_t {
     FILTERING_BOB = 0,

@@ -151,8 +151,8 @@ void vwAPIClass::Init()
 
         // 8.
         if (m_streamCount != 0) {
+            // The states start zero-filled from their allocation.
             for (std::uint32_t i = 0; i < m_streamCount; ++i) {
-                std::memset(&m_streamStates[i], 0, sizeof m_streamStates[i]);
                 QueryConnectionType(static_cast<int>(i));
                 QueryAttribute24(static_cast<int>(i));
             }
@@ -320,7 +320,7 @@ int vwAPIClass::LockPreviewSurface(int index, void* buffer, std::size_t bufferSi
 {
     if (!ValidIndex(index))
         return 0;
-    std::int32_t id = GetStreamRecord(index).id;
+    std::int32_t id = StreamId(index);
     if (buffer) {
         // The library writes as many bytes as its image holds: never more than the buffer takes.
         std::int32_t needed = g_vwFunctions.LockPreviewSurface(id, nullptr);
@@ -334,7 +334,7 @@ int vwAPIClass::UnlockPreviewSurface(int index)
 {
     if (!ValidIndex(index))
         return 0;
-    return g_vwFunctions.UnlockPreviewSurface(GetStreamRecord(index).id);
+    return g_vwFunctions.UnlockPreviewSurface(StreamId(index));
 }
 
 void vwAPIClass::BeginCodeSection(std::int32_t value)

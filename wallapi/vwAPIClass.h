@@ -119,7 +119,8 @@ public:
     void RefreshStream(int index);
     void RefreshAllStreams();
     void OnNewStreams();
-    void MergeChangedStream(StreamRecord& record);
+    // Returns the index of the first input the report was merged into, or 0xFFFFFFFF.
+    std::uint32_t MergeChangedStream(StreamRecord& record);
     bool QueryConnectionType(int index);
     bool QueryAttribute24(int index);
     bool GetConnectionType(int index, std::int32_t* value) const;
@@ -236,13 +237,28 @@ public:
 
 private:
     bool ValidIndex(int index) const { return index >= 0 && static_cast<std::uint32_t>(index) < m_streamCount; }
+    // The library's id of a valid input.
+    std::int32_t StreamId(int index) const;
     void SendRecord(int index);
     void SendWhenWindows(int index);
+    // Whether a setter sends the changed record: never, or when the input has windows.
+    enum class Send { Never, WhenWindows };
+    // Changes a valid input's record under the lock, then sends it by the rule.
+    template <typename Change>
+    void ChangeRecord(int index, Send send, Change change)
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (!ValidIndex(index))
+            return;
+        change(m_streams[index]);
+        if (send == Send::WhenWindows)
+            SendWhenWindows(index);
+    }
     void ResetAfterLastWindow(int index);
     void FreeTables();
     void StatsThreadProc();
     void NewStreamThreadProc();
-    double RateOf(std::int32_t delta, std::int64_t counterDelta) const;
+    int RateOf(std::int32_t delta, std::int64_t counterDelta) const;
 
     // Guards m_streams, m_streamStates and their window lists.
     mutable std::recursive_mutex m_lock;

@@ -19,6 +19,60 @@ bool ClientSize(HWND window, int& width, int& height)
     return true;
 }
 
+// One axis of an input's largest-window bookkeeping: the largest size, the
+// window holding it, and the size and window it replaced.
+struct LargestAxis {
+    std::int32_t& size;
+    HWND& holder;
+    std::int32_t& previous;
+    HWND& previousHolder;
+};
+
+LargestAxis WidthAxis(StreamState& state)
+{
+    return {state.largestWidth, state.largestWidthWindow, state.prevLargestWidth, state.prevLargestWidthWindow};
+}
+
+LargestAxis HeightAxis(StreamState& state)
+{
+    return {state.largestHeight, state.largestHeightWindow, state.prevLargestHeight, state.prevLargestHeightWindow};
+}
+
+// A window larger than the largest takes its place; the old one is remembered.
+bool Grow(LargestAxis axis, int size, HWND window)
+{
+    if (size <= axis.size)
+        return false;
+    axis.previous = axis.size;
+    axis.previousHolder = axis.holder;
+    axis.size = size;
+    axis.holder = window;
+    return true;
+}
+
+// A resized window takes the largest size when it exceeds it; the window
+// holding it that shrank gives it back to the previous holder, or lowers it.
+bool Resize(LargestAxis axis, int size, HWND window, bool severalNodes)
+{
+    bool changed = false;
+    if (size > axis.size) {
+        axis.size = size;
+        axis.holder = window;
+        changed = true;
+    }
+    if (axis.holder == window) {
+        if (axis.previous > size && severalNodes) {
+            axis.size = axis.previous;
+            axis.holder = axis.previousHolder;
+            changed = true;
+        } else if (axis.size > size) {
+            axis.size = size;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 
 bool vwAPIClass::HasWindows(int index) const
@@ -54,7 +108,7 @@ bool vwAPIClass::AttachWindow(int index, HWND window, int left, int top, int rig
 bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int right, int bottom,
                                 const CameraRecord* camera)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::unique_lock<std::recursive_mutex> lock(m_lock);
     if (!ValidIndex(index))
         return false;
     StreamRecord& record = m_streams[index];
@@ -76,7 +130,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
         reference = RECT{0, 0, 0, 0};
 
     // 3. The first window opens the stream.
-    if (!state.windows && isNew)
+    if (!state.windows)
         g_vwFunctions.OpenStream(record.board, record.input, 0);
 
     // 4.
@@ -89,9 +143,15 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
     }
 
     // 5. The camera goes with the window; its report balances no pending count.
+    // Asked without the lock, as every camera call: the library reports on its
+    // own thread, which takes the lock. Only this thread changes window lists.
     if (camera) {
         CameraRecord copy = *camera;
-        if (g_vwFunctions.AttachCameraEx(record.id, &copy) != 0)
+        std::int32_t id = record.id;
+        lock.unlock();
+        bool attached = g_vwFunctions.AttachCameraEx(id, &copy) != 0;
+        lock.lock();
+        if (attached)
             state.camera = *camera;
     }
 
@@ -175,9 +235,8 @@ void vwAPIClass::ResetAfterLastWindow(int index)
 {
     StreamRecord& record = m_streams[index];
     StreamState& state = m_streamStates[index];
-    if (record.settings & (SETTING_PRESCALE_X | SETTING_PRESCALE_Y))
-        ClearPrescale(index);
     g_vwFunctions.CloseStream(record.id);
+    // Every setting bit but hidden goes, prescale included; with no window nothing is sent.
     record.settings &= SETTING_HIDDEN;
     SetDefaultPicture(record);
     record.outputBounds = RECT{0, 0, 0, 0};
@@ -212,20 +271,10 @@ bool vwAPIClass::UpdateLargestWindow(int index)
         int height = 0;
         if (!ClientSize(node->window, width, height))
             continue;
-        if (width > state.largestWidth) {
-            state.prevLargestWidth = state.largestWidth;
-            state.prevLargestWidthWindow = state.largestWidthWindow;
-            state.largestWidth = width;
-            state.largestWidthWindow = node->window;
+        if (Grow(WidthAxis(state), width, node->window))
             grew = true;
-        }
-        if (height > state.largestHeight) {
-            state.prevLargestHeight = state.largestHeight;
-            state.prevLargestHeightWindow = state.largestHeightWindow;
-            state.largestHeight = height;
-            state.largestHeightWindow = node->window;
+        if (Grow(HeightAxis(state), height, node->window))
             grew = true;
-        }
     }
     if (grew && m_autoPrescale)
         SetPrescaleNoApply(index, state.largestWidth, state.largestHeight);
@@ -243,41 +292,11 @@ void vwAPIClass::NotifyWindowResized(int index, HWND window)
     if (!ClientSize(window, width, height))
         return;
     bool severalNodes = state.windows && state.windows->next;
-    bool changed = false;
 
-    // 1.
-    if (width > state.largestWidth) {
-        state.largestWidth = width;
-        state.largestWidthWindow = window;
+    // 1. and 2., one axis after the other.
+    bool changed = Resize(WidthAxis(state), width, window, severalNodes);
+    if (Resize(HeightAxis(state), height, window, severalNodes))
         changed = true;
-    }
-    if (height > state.largestHeight) {
-        state.largestHeight = height;
-        state.largestHeightWindow = window;
-        changed = true;
-    }
-
-    // 2. A window that held the largest size and shrank gives it back.
-    if (state.largestWidthWindow == window) {
-        if (state.prevLargestWidth > width && severalNodes) {
-            state.largestWidth = state.prevLargestWidth;
-            state.largestWidthWindow = state.prevLargestWidthWindow;
-            changed = true;
-        } else if (state.largestWidth > width) {
-            state.largestWidth = width;
-            changed = true;
-        }
-    }
-    if (state.largestHeightWindow == window) {
-        if (state.prevLargestHeight > height && severalNodes) {
-            state.largestHeight = state.prevLargestHeight;
-            state.largestHeightWindow = state.prevLargestHeightWindow;
-            changed = true;
-        } else if (state.largestHeight > height) {
-            state.largestHeight = height;
-            changed = true;
-        }
-    }
 
     // 3.
     if (changed && m_autoPrescale)
@@ -309,7 +328,7 @@ void vwAPIClass::DisableAutoPrescale(int index)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_autoPrescale = false;
-    if (ValidIndex(index) && (m_streams[index].settings & (SETTING_PRESCALE_X | SETTING_PRESCALE_Y)))
+    if (ValidIndex(index) && (m_streams[index].settings & SETTING_PRESCALE_MASK))
         ClearPrescale(index);
 }
 
@@ -357,7 +376,6 @@ void vwAPIClass::CloseAllStreams()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (std::uint32_t i = 0; i < m_streamCount; ++i) {
-        int index = static_cast<int>(i);
         StreamRecord& record = m_streams[i];
         StreamState& state = m_streamStates[i];
         while (WindowNode* node = state.windows) {
@@ -365,10 +383,9 @@ void vwAPIClass::CloseAllStreams()
             state.windows = node->next;
             delete node;
         }
-        if (record.settings & (SETTING_PRESCALE_X | SETTING_PRESCALE_Y))
-            ClearPrescale(index);
-        if (record.settings & SETTING_DECIMATION)
-            ClearDecimation(index);
+        // Prescale and decimation are switched off, their values kept; with no
+        // window left there is nothing to send.
+        record.settings &= ~(SETTING_PRESCALE_MASK | SETTING_DECIMATION);
         g_vwFunctions.CloseStream(record.id);
     }
 }

@@ -6,57 +6,53 @@
 void vwAPIClass::SetAutoDetection(int index, bool on)
 {
     if (ValidIndex(index))
-        g_vwFunctions.SetStreamAutoDetection(GetStreamRecord(index).id, on ? 1 : 0);
+        g_vwFunctions.SetStreamAutoDetection(StreamId(index), on ? 1 : 0);
 }
 
 bool vwAPIClass::SetInputPLLRate(int index, std::int32_t value)
 {
-    return ValidIndex(index) && g_vwFunctions.SetStreamInputPLLRate(GetStreamRecord(index).id, value) == 1;
+    return ValidIndex(index) && g_vwFunctions.SetStreamInputPLLRate(StreamId(index), value) == 1;
 }
 
 bool vwAPIClass::SetInputPhaseAdjust(int index, std::int32_t value)
 {
-    return ValidIndex(index) && g_vwFunctions.SetStreamInputPhaseAdjust(GetStreamRecord(index).id, value) == 1;
+    return ValidIndex(index) && g_vwFunctions.SetStreamInputPhaseAdjust(StreamId(index), value) == 1;
 }
 
 bool vwAPIClass::SetCaptureStartOffsets(int index, std::int32_t x, std::int32_t y)
 {
-    return ValidIndex(index) && g_vwFunctions.SetStreamCaptureStartOffsets(GetStreamRecord(index).id, x, y) == 1;
+    return ValidIndex(index) && g_vwFunctions.SetStreamCaptureStartOffsets(StreamId(index), x, y) == 1;
 }
 
+// One offset changes; the other is sent as the library reports it, and nothing
+// is sent when it cannot.
 bool vwAPIClass::SetCaptureOffsetX(int index, std::int32_t x)
 {
     std::int32_t currentX = 0;
     std::int32_t currentY = 0;
-    if (!QueryCaptureStartOffsets(index, &currentX, &currentY))
-        return false;
-    return SetCaptureStartOffsets(index, x, currentY);
+    return QueryCaptureStartOffsets(index, &currentX, &currentY) && SetCaptureStartOffsets(index, x, currentY);
 }
 
 bool vwAPIClass::SetCaptureOffsetY(int index, std::int32_t y)
 {
     std::int32_t currentX = 0;
     std::int32_t currentY = 0;
-    if (!QueryCaptureStartOffsets(index, &currentX, &currentY))
-        return false;
-    return SetCaptureStartOffsets(index, currentX, y);
+    return QueryCaptureStartOffsets(index, &currentX, &currentY) && SetCaptureStartOffsets(index, currentX, y);
 }
 
 bool vwAPIClass::QueryInputPLLRate(int index, std::int32_t* value)
 {
-    return ValidIndex(index) && value && g_vwFunctions.GetStreamInputPLLRate(GetStreamRecord(index).id, value) != 0;
+    return ValidIndex(index) && value && g_vwFunctions.GetStreamInputPLLRate(StreamId(index), value) != 0;
 }
 
 bool vwAPIClass::QueryInputPhaseAdjust(int index, std::int32_t* value)
 {
-    return ValidIndex(index) && value &&
-           g_vwFunctions.GetStreamInputPhaseAdjust(GetStreamRecord(index).id, value) != 0;
+    return ValidIndex(index) && value && g_vwFunctions.GetStreamInputPhaseAdjust(StreamId(index), value) != 0;
 }
 
 bool vwAPIClass::QueryCaptureStartOffsets(int index, std::int32_t* x, std::int32_t* y)
 {
-    return ValidIndex(index) && x && y &&
-           g_vwFunctions.GetStreamCaptureStartOffsets(GetStreamRecord(index).id, x, y) == 1;
+    return ValidIndex(index) && x && y && g_vwFunctions.GetStreamCaptureStartOffsets(StreamId(index), x, y) == 1;
 }
 
 std::int32_t vwAPIClass::GetInputPLLRate(int index)

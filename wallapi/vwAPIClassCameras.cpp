@@ -10,7 +10,7 @@ bool vwAPIClass::AttachCameraEx(int index, const CameraRecord* camera)
 {
     if (!ValidIndex(index) || !camera)
         return false;
-    std::int32_t id = GetStreamRecord(index).id;
+    std::int32_t id = StreamId(index);
     CameraRecord copy = *camera;
     bool async = camera->async != 0;
     if (async) {
@@ -34,7 +34,7 @@ int vwAPIClass::DetachCamera(int index, bool async)
 {
     if (!ValidIndex(index))
         return 0;
-    std::int32_t id = GetStreamRecord(index).id;
+    std::int32_t id = StreamId(index);
     if (!async)
         return g_vwFunctions.DetachCamera(id);
     RaisePendingCount(m_pendingDetach, m_detachDone);

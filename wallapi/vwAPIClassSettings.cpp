@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::uint32_t kPrescaleBits = SETTING_PRESCALE_X | SETTING_PRESCALE_Y;
-
 // The program's part of a record: offsets 32 to 91 and 96 to 111.
 struct ApplicationPart {
     std::uint8_t settingsToCrop[92 - 32];
@@ -73,10 +71,15 @@ StreamRecord vwAPIClass::GetStreamRecord(int index) const
     return copy;
 }
 
+std::int32_t vwAPIClass::StreamId(int index) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_streams[index].id;
+}
+
 bool vwAPIClass::IsStreamReady(int index) const
 {
-    StreamRecord record = GetStreamRecord(index);
-    return ValidIndex(index) && (record.status & STATUS_PRESENT) && (record.status & STATUS_ACTIVE);
+    return ValidIndex(index) && IsReadyStatus(GetStreamRecord(index).status);
 }
 
 int vwAPIClass::GetStream(int index)
@@ -141,8 +144,7 @@ void vwAPIClass::OnNewStreams()
         // 3.
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         for (std::uint32_t r = 0; r < filled; ++r) {
-            MergeChangedStream(records[r]);
-            std::uint32_t index = FindStreamIndex(records[r].id);
+            std::uint32_t index = MergeChangedStream(records[r]);
             if (index < m_streamCount) {
                 QueryConnectionType(static_cast<int>(index));
                 ++m_streamStates[index].sourceChanges;
@@ -154,9 +156,10 @@ void vwAPIClass::OnNewStreams()
         SetEvent(m_streamsChanged);
 }
 
-void vwAPIClass::MergeChangedStream(StreamRecord& reported)
+std::uint32_t vwAPIClass::MergeChangedStream(StreamRecord& reported)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::uint32_t first = 0xFFFFFFFFu;
     for (std::uint32_t i = 0; i < m_streamCount; ++i) {
         StreamRecord& current = m_streams[i];
         if (current.id != reported.id)
@@ -180,12 +183,14 @@ void vwAPIClass::MergeChangedStream(StreamRecord& reported)
         reported.crop = current.crop;
         reported.outputBounds = current.outputBounds;
         // 4.
-        bool ready = (reported.status & STATUS_PRESENT) && (reported.status & STATUS_ACTIVE);
-        if (ready && m_streamStates[i].windows)
+        if (IsReadyStatus(reported.status) && m_streamStates[i].windows)
             g_vwFunctions.SetStream(reported.id, &reported);
         // 5.
         current = reported;
+        if (first == 0xFFFFFFFFu)
+            first = i;
     }
+    return first;
 }
 
 bool vwAPIClass::QueryConnectionType(int index)
@@ -240,129 +245,30 @@ bool vwAPIClass::SetStreamDescription(int index, const char* text)
     return true;
 }
 
-void vwAPIClass::SetCrop(int index, int left, int top, int right, int bottom)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    StreamRecord& record = m_streams[index];
-    record.crop = RECT{left, top, right, bottom};
-    if (right > left && bottom > top)
-        record.settings |= SETTING_CROP;
-    else
-        record.settings &= ~SETTING_CROP;
-}
+namespace {
 
-void vwAPIClass::SetFiltering(int index, int filtering)
+void SetBits(std::uint32_t& word, std::uint32_t bits, bool on)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    std::uint32_t word = 0;
-    if (ValidIndex(index) && FilteringWord(filtering, word))
-        m_streams[index].filtering = word;
-}
-
-void vwAPIClass::SetBrightness(int index, std::int32_t value)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].brightness = value;
-    m_streams[index].colorValid |= COLOR_VALID_BRIGHTNESS;
-}
-
-void vwAPIClass::SetContrast(int index, std::int32_t value)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].contrast = value;
-    m_streams[index].colorValid |= COLOR_VALID_CONTRAST;
-}
-
-void vwAPIClass::SetSaturation(int index, std::int32_t value)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].saturation = value;
-    m_streams[index].colorValid |= COLOR_VALID_SATURATION;
-}
-
-void vwAPIClass::SetHue(int index, std::int32_t value)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].hue = value;
-    m_streams[index].colorValid |= COLOR_VALID_HUE;
-}
-
-void vwAPIClass::SetRotation(int index, int rotation)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    std::uint32_t& settings = m_streams[index].settings;
-    settings &= ~SETTING_ROTATE_MASK;
-    if (rotation == ROTATION_90)
-        settings |= SETTING_ROTATE_90;
-    else if (rotation == ROTATION_180)
-        settings |= SETTING_ROTATE_180;
-    else if (rotation == ROTATION_270)
-        settings |= SETTING_ROTATE_270;
-}
-
-void vwAPIClass::SetColorDecimation(int index, bool on)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
     if (on)
-        m_streams[index].settings |= SETTING_COLOR_DECIMATION;
+        word |= bits;
     else
-        m_streams[index].settings &= ~SETTING_COLOR_DECIMATION;
+        word &= ~bits;
 }
 
-void vwAPIClass::SetStreamVisible(int index, bool visible)
+// Both values stored; a prescale bit is set only for a value that is not 0.
+void StorePrescale(StreamRecord& record, std::int32_t width, std::int32_t height)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    if (visible)
-        m_streams[index].settings &= ~SETTING_HIDDEN;
-    else
-        m_streams[index].settings |= SETTING_HIDDEN;
-}
-
-void vwAPIClass::SetPrescaleNoApply(int index, std::int32_t width, std::int32_t height)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    StreamRecord& record = m_streams[index];
-    record.settings |= kPrescaleBits;
     record.prescaleWidth = width;
     record.prescaleHeight = height;
-    if (width == 0)
-        record.settings &= ~SETTING_PRESCALE_X;
-    if (height == 0)
-        record.settings &= ~SETTING_PRESCALE_Y;
+    SetBits(record.settings, SETTING_PRESCALE_X, width != 0);
+    SetBits(record.settings, SETTING_PRESCALE_Y, height != 0);
 }
 
-void vwAPIClass::SetPrescale(int index, std::int32_t width, std::int32_t height)
+void StoreDecimation(StreamRecord& record, std::int32_t rate)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    SetPrescaleNoApply(index, width, height);
-    const StreamRecord& record = m_streams[index];
-    // The source size needs no scaling: nothing to tell the library.
-    if (width == record.width && height == record.height)
-        return;
-    SendWhenWindows(index);
+    record.decimation = rate;
+    SetBits(record.settings, SETTING_DECIMATION, rate != 0);
 }
-
-namespace {
 
 // A real size stored truncated, kept within the int32 range.
 std::int32_t TruncatedSize(double value)
@@ -376,80 +282,139 @@ std::int32_t TruncatedSize(double value)
 
 }  // namespace
 
-void vwAPIClass::SetPrescaleX(int index, double width)
+void vwAPIClass::SetCrop(int index, int left, int top, int right, int bottom)
+{
+    ChangeRecord(index, Send::Never, [&](StreamRecord& record) {
+        record.crop = RECT{left, top, right, bottom};
+        SetBits(record.settings, SETTING_CROP, !IsRectEmpty(&record.crop));
+    });
+}
+
+void vwAPIClass::SetFiltering(int index, int filtering)
+{
+    std::uint32_t word = 0;
+    if (FilteringWord(filtering, word))
+        ChangeRecord(index, Send::Never, [word](StreamRecord& record) { record.filtering = word; });
+}
+
+void vwAPIClass::SetBrightness(int index, std::int32_t value)
+{
+    ChangeRecord(index, Send::Never, [value](StreamRecord& record) {
+        record.brightness = value;
+        record.colorValid |= COLOR_VALID_BRIGHTNESS;
+    });
+}
+
+void vwAPIClass::SetContrast(int index, std::int32_t value)
+{
+    ChangeRecord(index, Send::Never, [value](StreamRecord& record) {
+        record.contrast = value;
+        record.colorValid |= COLOR_VALID_CONTRAST;
+    });
+}
+
+void vwAPIClass::SetSaturation(int index, std::int32_t value)
+{
+    ChangeRecord(index, Send::Never, [value](StreamRecord& record) {
+        record.saturation = value;
+        record.colorValid |= COLOR_VALID_SATURATION;
+    });
+}
+
+void vwAPIClass::SetHue(int index, std::int32_t value)
+{
+    ChangeRecord(index, Send::Never, [value](StreamRecord& record) {
+        record.hue = value;
+        record.colorValid |= COLOR_VALID_HUE;
+    });
+}
+
+void vwAPIClass::SetRotation(int index, int rotation)
+{
+    ChangeRecord(index, Send::Never, [rotation](StreamRecord& record) {
+        record.settings &= ~SETTING_ROTATE_MASK;
+        if (rotation == ROTATION_90)
+            record.settings |= SETTING_ROTATE_90;
+        else if (rotation == ROTATION_180)
+            record.settings |= SETTING_ROTATE_180;
+        else if (rotation == ROTATION_270)
+            record.settings |= SETTING_ROTATE_270;
+    });
+}
+
+void vwAPIClass::SetColorDecimation(int index, bool on)
+{
+    ChangeRecord(index, Send::Never,
+                 [on](StreamRecord& record) { SetBits(record.settings, SETTING_COLOR_DECIMATION, on); });
+}
+
+void vwAPIClass::SetStreamVisible(int index, bool visible)
+{
+    ChangeRecord(index, Send::Never,
+                 [visible](StreamRecord& record) { SetBits(record.settings, SETTING_HIDDEN, !visible); });
+}
+
+void vwAPIClass::SetPrescaleNoApply(int index, std::int32_t width, std::int32_t height)
+{
+    ChangeRecord(index, Send::Never, [&](StreamRecord& record) { StorePrescale(record, width, height); });
+}
+
+void vwAPIClass::SetPrescale(int index, std::int32_t width, std::int32_t height)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!ValidIndex(index))
         return;
-    m_streams[index].settings |= SETTING_PRESCALE_X;
-    m_streams[index].prescaleWidth = TruncatedSize(width);
-    SendWhenWindows(index);
+    StreamRecord& record = m_streams[index];
+    StorePrescale(record, width, height);
+    // The source size needs no scaling: nothing to tell the library.
+    if (width != record.width || height != record.height)
+        SendWhenWindows(index);
+}
+
+void vwAPIClass::SetPrescaleX(int index, double width)
+{
+    ChangeRecord(index, Send::WhenWindows, [width](StreamRecord& record) {
+        record.settings |= SETTING_PRESCALE_X;
+        record.prescaleWidth = TruncatedSize(width);
+    });
 }
 
 void vwAPIClass::SetPrescaleY(int index, double height)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].settings |= SETTING_PRESCALE_Y;
-    m_streams[index].prescaleHeight = TruncatedSize(height);
-    SendWhenWindows(index);
+    ChangeRecord(index, Send::WhenWindows, [height](StreamRecord& record) {
+        record.settings |= SETTING_PRESCALE_Y;
+        record.prescaleHeight = TruncatedSize(height);
+    });
 }
 
 void vwAPIClass::ClearPrescale(int index)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].settings &= ~kPrescaleBits;
-    SendWhenWindows(index);
+    ChangeRecord(index, Send::WhenWindows, [](StreamRecord& record) { record.settings &= ~SETTING_PRESCALE_MASK; });
 }
 
 void vwAPIClass::ClearPrescaleX(int index)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].settings &= ~SETTING_PRESCALE_X;
-    SendWhenWindows(index);
+    ChangeRecord(index, Send::WhenWindows, [](StreamRecord& record) { record.settings &= ~SETTING_PRESCALE_X; });
 }
 
 void vwAPIClass::ClearPrescaleY(int index)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].settings &= ~SETTING_PRESCALE_Y;
-    SendWhenWindows(index);
+    ChangeRecord(index, Send::WhenWindows, [](StreamRecord& record) { record.settings &= ~SETTING_PRESCALE_Y; });
 }
 
 void vwAPIClass::SetDecimationNoApply(int index, std::int32_t rate)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].settings |= SETTING_DECIMATION;
-    m_streams[index].decimation = rate;
-    if (rate == 0)
-        m_streams[index].settings &= ~SETTING_DECIMATION;
+    ChangeRecord(index, Send::Never, [rate](StreamRecord& record) { StoreDecimation(record, rate); });
 }
 
 void vwAPIClass::SetDecimation(int index, std::int32_t rate)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    SetDecimationNoApply(index, rate);
-    SendWhenWindows(index);
+    ChangeRecord(index, Send::WhenWindows, [rate](StreamRecord& record) { StoreDecimation(record, rate); });
 }
 
 void vwAPIClass::ClearDecimation(int index)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (!ValidIndex(index))
-        return;
-    m_streams[index].settings &= ~SETTING_DECIMATION;
-    SendWhenWindows(index);
+    ChangeRecord(index, Send::WhenWindows, [](StreamRecord& record) { record.settings &= ~SETTING_DECIMATION; });
 }
 
 void vwAPIClass::ResetStreamSettings(int index)

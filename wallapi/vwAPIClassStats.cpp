@@ -1,28 +1,20 @@
 // Frame statistics: one sample of every input's frame counters per tick of the
 // statistics thread, and the rendered and captured rates over the last tick.
-#include <vector>
-
 #include "VwApiLoader.h"
 #include "vwAPIClass.h"
 
 void vwAPIClass::UpdateFrameStats()
 {
-    std::vector<std::int32_t> ids;
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        for (std::uint32_t i = 0; i < m_streamCount; ++i)
-            ids.push_back(m_streams[i].id);
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
+    // The count changes only while no statistics thread runs; the library is asked without the lock.
+    for (std::uint32_t i = 0; i < m_streamCount; ++i) {
         // 1.
-        std::uint32_t rendered = g_vwFunctions.GetNumFrameRendered(ids[i]);
-        std::uint32_t captured = g_vwFunctions.GetNumFrameCaptured(ids[i]);
+        std::int32_t id = StreamId(static_cast<int>(i));
+        std::uint32_t rendered = g_vwFunctions.GetNumFrameRendered(id);
+        std::uint32_t captured = g_vwFunctions.GetNumFrameCaptured(id);
         std::int64_t now = 0;
         m_clock.counter(&now);
 
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        if (i >= m_streamCount)
-            break;
         StreamState& state = m_streamStates[i];
         // 2. Wrap-around subtraction of the 32-bit counters.
         state.capturedDelta = static_cast<std::int32_t>(captured - static_cast<std::uint32_t>(state.lastCaptured));
@@ -35,10 +27,10 @@ void vwAPIClass::UpdateFrameStats()
     }
 }
 
-double vwAPIClass::RateOf(std::int32_t delta, std::int64_t counterDelta) const
+int vwAPIClass::RateOf(std::int32_t delta, std::int64_t counterDelta) const
 {
     if (counterDelta == 0 || m_counterFrequency == 0)
-        return 0.0;
+        return 0;
     double seconds = static_cast<double>(counterDelta) / static_cast<double>(m_counterFrequency);
     double rate = static_cast<double>(static_cast<std::uint32_t>(delta)) / seconds;
     // A frame counter that went backwards gives a huge delta, and so the cap.
@@ -54,7 +46,7 @@ int vwAPIClass::GetRenderedFps(int index) const
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!ValidIndex(index))
         return 0;
-    return static_cast<int>(RateOf(m_streamStates[index].renderedDelta, m_streamStates[index].counterDelta));
+    return RateOf(m_streamStates[index].renderedDelta, m_streamStates[index].counterDelta);
 }
 
 int vwAPIClass::GetCapturedFps(int index) const
@@ -62,5 +54,5 @@ int vwAPIClass::GetCapturedFps(int index) const
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!ValidIndex(index))
         return 0;
-    return static_cast<int>(RateOf(m_streamStates[index].capturedDelta, m_streamStates[index].counterDelta));
+    return RateOf(m_streamStates[index].capturedDelta, m_streamStates[index].counterDelta);
 }

@@ -56,9 +56,14 @@ TEST_F(BindingTest, SharedTablesStayWholeUnderEveryThread)
     // The GUI thread: windows come and go, settings change.
     HWND window = Window(1001, RECT{0, 0, 640, 480});
     HWND other = Window(1002, RECT{2000, 0, 2640, 480});
+    // Input 3 (id 317) takes its camera with its window while the library reports on that id.
+    HWND decoder = Window(1003, RECT{0, 500, 640, 980});
+    CameraRecord camera = {};
+    camera.type = 2;
     for (int round = 0; round < 300; ++round) {
         binding->AttachWindow(0, window, 0, 0, 0, 0);
         binding->AttachWindow(1, other, 0, 0, 100, 100);
+        binding->AttachWindowEx(3, decoder, 0, 0, 0, 0, &camera);
         binding->SetBrightness(0, 51 + round % 40);
         binding->ApplyStream(0);
         if (binding->GetStreamRecord(0).brightness != 51 + round % 40)
@@ -69,6 +74,7 @@ TEST_F(BindingTest, SharedTablesStayWholeUnderEveryThread)
         if (round % 3 == 0) {
             binding->DetachWindow(0, window);
             binding->DetachWindow(1, other);
+            binding->DetachWindow(3, decoder);
         }
     }
     stop = true;
