@@ -152,9 +152,7 @@ std::int32_t SetCameraCallback(CameraCallbackFn callback, void* context)
 std::int32_t PingEdgeDevice(std::uint32_t ip)
 {
     Call call("PingEdgeDevice");
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(ip), static_cast<std::uint8_t>(ip >> 8),
-                               static_cast<std::uint8_t>(ip >> 16), static_cast<std::uint8_t>(ip >> 24)};
-    call.Log().Ip("ip", b);
+    LogNetworkIp(call.Log(), "ip", ip);
     return call.Return(0);
 }
 #endif

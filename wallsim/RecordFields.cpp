@@ -1,17 +1,5 @@
 #include "RecordFields.h"
 
-namespace {
-
-void IpOfNetworkOrder(LogLine& line, const char* key, std::uint32_t ip)
-{
-    // The first octet is in the lowest byte.
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(ip), static_cast<std::uint8_t>(ip >> 8),
-                               static_cast<std::uint8_t>(ip >> 16), static_cast<std::uint8_t>(ip >> 24)};
-    line.Ip(key, b);
-}
-
-}  // namespace
-
 void LogDesktop(LogLine& line, const DesktopRecord& d)
 {
     line.Int("width", d.width).Int("height", d.height).Int("reserved1", d.reserved1).Int("reserved2", d.reserved2);
@@ -47,8 +35,15 @@ void LogInputMode(LogLine& line, const InputModeRecord& m, const std::string& pr
 void LogCamera(LogLine& line, const CameraRecord& c)
 {
     line.Int("async", c.async).Text("rtsp", c.rtsp, sizeof c.rtsp).Int("type", c.type);
-    IpOfNetworkOrder(line, "ip", c.ip);
+    LogNetworkIp(line, "ip", c.ip);
     line.Int("port", c.port).Int("format", c.format).Hex("protocol", c.protocol);
     line.Int("width", c.width).Int("height", c.height).Text("user", c.user, sizeof c.user);
     line.Secret("password").Int("channel", c.channel);
+}
+
+void LogNetworkIp(LogLine& line, const char* key, std::uint32_t ip)
+{
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(ip), static_cast<std::uint8_t>(ip >> 8),
+                               static_cast<std::uint8_t>(ip >> 16), static_cast<std::uint8_t>(ip >> 24)};
+    line.Ip(key, b);
 }

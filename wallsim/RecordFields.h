@@ -1,5 +1,6 @@
 #pragma once
 // Writes the records the program passes in to a log line, field by field.
+#include <cstdint>
 #include <string>
 
 #include "CallLog.h"
@@ -12,3 +13,5 @@ void LogStream(LogLine& line, const StreamRecord& s);
 void LogInputMode(LogLine& line, const InputModeRecord& m, const std::string& prefix = std::string());
 // The password is always written as ***.
 void LogCamera(LogLine& line, const CameraRecord& c);
+// An IPv4 address in network byte order (first octet in the lowest byte), as a.b.c.d.
+void LogNetworkIp(LogLine& line, const char* key, std::uint32_t ip);

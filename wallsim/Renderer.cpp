@@ -18,9 +18,6 @@ namespace {
 
 using Painters = std::map<Window, std::unique_ptr<WindowPainter>>;
 
-// While windows are attached the wall is looked at this often, so that
-// settings and signal changes show without a wake-up.
-constexpr int kLookAgainMs = 100;
 // A display that could not be opened is tried again after this long.
 constexpr std::int64_t kRetryNanos = 5000000000;
 constexpr auto kQuiesceLimit = std::chrono::milliseconds(500);
@@ -90,15 +87,24 @@ void DispatchEvents(XDisplayConnection& x, Painters& painters)
     }
 }
 
-// Milliseconds until the first frame due, at most kLookAgainMs.
+// Whole milliseconds from now until then, 0 when it has come.
+int MillisecondsUntil(std::int64_t then, std::int64_t now)
+{
+    const std::int64_t wait = then - now;
+    return wait <= 0 ? 0 : static_cast<int>((wait + 999999) / 1000000);
+}
+
+// Milliseconds until the first frame due; -1 when no window can be painted.
 int UntilNextFrame(const Painters& painters, std::int64_t now)
 {
-    std::int64_t wait = static_cast<std::int64_t>(kLookAgainMs) * 1000000;
+    int wait = -1;
     for (const auto& p : painters) {
-        if (!p.second->Dead())
-            wait = std::min(wait, p.second->NextDue() - now);
+        if (p.second->Dead())
+            continue;
+        const int due = MillisecondsUntil(p.second->NextDue(), now);
+        wait = wait < 0 ? due : std::min(wait, due);
     }
-    return wait <= 0 ? 0 : static_cast<int>((wait + 999999) / 1000000);
+    return wait;
 }
 
 }  // namespace
@@ -139,6 +145,7 @@ void Renderer::Stop()
 void Renderer::Wake()
 {
     std::lock_guard<std::mutex> own(m_mutex);
+    m_changed = true;
     if (m_wakeFd >= 0) {
         const std::uint64_t one = 1;
         (void)!write(m_wakeFd, &one, sizeof one);
@@ -166,6 +173,7 @@ void Renderer::WindowsDetached(const std::vector<unsigned long>& windows)
         std::unique_lock<std::mutex> own(m_mutex);
         if (m_thread.joinable())
             m_detached.insert(m_detached.end(), windows.begin(), windows.end());
+        m_changed = true;  // before the wait: the next pass copies the wall out again
         Quiesce(own);
     }
     Wake();
@@ -176,6 +184,7 @@ void Renderer::AllWindowsDetached()
     {
         std::unique_lock<std::mutex> own(m_mutex);
         m_allDetached = m_thread.joinable();
+        m_changed = true;
         Quiesce(own);
     }
     Wake();
@@ -191,14 +200,24 @@ void Renderer::Quiesce(std::unique_lock<std::mutex>& own)
 
 bool Renderer::BeginPass(Pass& pass)
 {
-    std::lock_guard<std::mutex> wall(*m_wallLock);
-    std::vector<RenderTarget> targets = m_collect();
-    std::lock_guard<std::mutex> own(m_mutex);
+    // The wall is copied out only after a change. Copying it and marking the
+    // pass begun happen under the wall lock together, so that a detach (made
+    // under it) either comes first and is seen, or waits for this pass.
+    std::unique_lock<std::mutex> wall(*m_wallLock, std::defer_lock);
+    std::unique_lock<std::mutex> own(m_mutex);
+    if (m_changed && !m_stop) {
+        own.unlock();  // the wall lock comes first, as for every caller
+        wall.lock();
+        own.lock();
+    }
     if (m_stop)
         return false;
+    if (wall.owns_lock()) {
+        m_changed = false;
+        pass.targets = m_collect();
+    }
     m_painting = true;
     m_stale = false;
-    pass.targets.swap(targets);
     pass.display = m_display;
     pass.detached.clear();
     pass.detached.swap(m_detached);
@@ -259,12 +278,11 @@ void Renderer::Run()
                 painters[t.window]->Paint(t, now);
             }
             XFlush(x->Get());
-            if (!targets.empty())
-                timeoutMs = UntilNextFrame(painters, Now());
+            timeoutMs = UntilNextFrame(painters, Now());
             if (XEventsQueued(x->Get(), QueuedAlready) > 0)
                 timeoutMs = 0;
         } else if (!targets.empty() && !pass.display.empty()) {
-            timeoutMs = kLookAgainMs;  // to try the display again in time
+            timeoutMs = MillisecondsUntil(retryAt, now);  // to try the display again
         }
         EndPass();
         Wait(x && !x->Broken() ? x->Fd() : -1, timeoutMs);

@@ -2,8 +2,9 @@
 // The library's render thread: paints every attached window of the open
 // streams through the wall's own X connection (opened on the first attach,
 // from $DISPLAY), at each stream's rendered rate. It takes the wall lock only
-// to copy out what to paint, never while talking to X. Without a display it
-// paints nothing and fails nothing.
+// to copy out what to paint, and only after it was told of a change (Wake and
+// the attach and detach calls), never while talking to X. Without a display
+// it paints nothing and fails nothing.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -29,7 +30,9 @@ public:
     // for more than the request in flight.
     void Stop();
 
-    // What to paint may have changed: look again now.
+    // What to paint may have changed: look again now. Nothing else makes the
+    // thread copy out the wall again, so every change of a picture calls it
+    // (a stream's settings, signal or status, the rendering switch).
     void Wake();
     // A window was attached (again): the first one fixes the display to use;
     // one that could not be painted before is tried again.
@@ -45,7 +48,7 @@ public:
 private:
     // What a pass works on, copied out under the locks.
     struct Pass {
-        std::vector<RenderTarget> targets;
+        std::vector<RenderTarget> targets;  // as of the last change
         std::string display;
         std::vector<unsigned long> detached;  // since the last pass
         bool allDetached = false;
@@ -67,6 +70,7 @@ private:
     std::condition_variable m_passEnded;
     bool m_painting = false;
     bool m_stop = false;
+    bool m_changed = true;  // the wall may differ from the targets copied out last
     bool m_displayKnown = false;
     std::string m_display;
     std::vector<unsigned long> m_detached;

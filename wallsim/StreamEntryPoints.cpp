@@ -33,6 +33,18 @@ void StoreProgramPart(StreamRecord& stored, const StreamRecord& sent)
     stored.flags = (sent.flags & ~STREAM_INTERLACED) | (stored.flags & STREAM_INTERLACED);
 }
 
+// One of a stream's frame counters as it stands now; 0 for an unknown id.
+std::uint32_t FrameCount(const char* name, std::int32_t id, FrameCounter InputState::*counter)
+{
+    Call call(name);
+    call.Log().Int("id", id);
+    Wall& wall = call.GetWall();
+    const InputState* s = wall.FindInput(id);
+    if (call.Fails() || !s)
+        return call.ReturnUnsigned(0);
+    return call.ReturnUnsigned((s->*counter).Value(wall.Now()));
+}
+
 }  // namespace
 
 std::uint32_t QueryStreamsCount(void)
@@ -147,22 +159,10 @@ HANDLE GetNewStreamEvent(void)
 
 std::uint32_t GetNumFrameCaptured(std::int32_t id)
 {
-    Call call("GetNumFrameCaptured");
-    call.Log().Int("id", id);
-    Wall& wall = call.GetWall();
-    const InputState* s = wall.FindInput(id);
-    if (call.Fails() || !s)
-        return call.ReturnUnsigned(0);
-    return call.ReturnUnsigned(s->captured.Value(wall.Now()));
+    return FrameCount("GetNumFrameCaptured", id, &InputState::captured);
 }
 
 std::uint32_t GetNumFrameRendered(std::int32_t id)
 {
-    Call call("GetNumFrameRendered");
-    call.Log().Int("id", id);
-    Wall& wall = call.GetWall();
-    const InputState* s = wall.FindInput(id);
-    if (call.Fails() || !s)
-        return call.ReturnUnsigned(0);
-    return call.ReturnUnsigned(s->rendered.Value(wall.Now()));
+    return FrameCount("GetNumFrameRendered", id, &InputState::rendered);
 }

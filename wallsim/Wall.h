@@ -12,6 +12,7 @@
 #include "FrameCounter.h"
 #include "WallConfig.h"
 #include "platform/WinTypes.h"
+#include "wallapi/VwCodes.h"
 
 struct Attachment {
     HWND window = 0;
@@ -33,7 +34,7 @@ struct InputState {
     InputModeRecord mode = {};  // the timing last sent with SetInputMode
     CameraRecord camera = {};   // the camera last attached (or configured)
 
-    bool IsIp() const { return record.kind == 0x300; }
+    bool IsIp() const { return record.kind == STREAM_KIND_IP; }
     bool IsReady() const;
     // Frames per second rendered: the decimation when it is in use and below the source rate.
     std::int32_t RenderedRate() const;

@@ -124,17 +124,18 @@ void WindowPainter::Paint(const RenderTarget& target, std::int64_t now)
     }
     if (changed) {
         ComposePicture(m_target, m_format, m_canvas);
-        ComposeBand(m_frame, m_format, m_canvas);
         m_needFull = true;
     }
     const bool due = now >= m_nextDue;
     if (due) {
-        ComposeBand(++m_frame, m_format, m_canvas);
+        ++m_frame;
         const std::int64_t rate = std::min(std::max(target.rate, 1), kFastestRate);
         const std::int64_t interval = kNanosPerSecond / rate;
         // A frame missed is skipped, not caught up with.
         m_nextDue = m_nextDue + interval > now ? m_nextDue + interval : now + interval;
     }
+    if (changed || due)
+        ComposeBand(m_frame, m_format, m_canvas);
     if (m_needFull || (due && now - m_lastFull >= kRefreshNanos)) {
         Send(0, m_canvas.paintHeight);
         m_lastFull = now;

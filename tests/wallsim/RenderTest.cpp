@@ -307,6 +307,20 @@ TEST_F(RenderTest, InputWithoutSignalShowsNoSignalUntilItHasOne)
     EXPECT_EQ(Eventually([&] { return PictureMismatch(window.Capture(), live); }), "");
 }
 
+TEST_F(RenderTest, SourceChangedBehindTheProgramShowsInTheWindow)
+{
+    // The region stays; the source it is cut from shrinks to 1280 x 720.
+    TestWindow window(320, 240, kBackground);
+    ASSERT_TRUE(window.Ok());
+    ASSERT_EQ(Api().OpenStream(0, 0, 0), 1);
+    Attach(window, RECT{0, 0, 960, 540});
+    ASSERT_EQ(Eventually([&] { return PictureMismatch(window.Capture(), Input101({0, 0, 960, 540})); }), "");
+
+    ASSERT_EQ(wall->Control().set_signal(101, 1280, 720, -1, -1), 1);
+    const Picture smaller = {101, 0, 0, 1280, 720, {0, 0, 960, 540}, 0};
+    EXPECT_EQ(Eventually([&] { return PictureMismatch(window.Capture(), smaller); }), "");
+}
+
 TEST_F(RenderTest, MarkMovesAtTheRenderedRate)
 {
     TestWindow window(160, 120, kBackground);
