@@ -8,7 +8,7 @@
 
 bool InputState::IsReady() const
 {
-    return (record.status & (STATUS_PRESENT | STATUS_ACTIVE)) == (STATUS_PRESENT | STATUS_ACTIVE);
+    return IsReadyStatus(record.status);
 }
 
 std::int32_t InputState::RenderedRate() const
