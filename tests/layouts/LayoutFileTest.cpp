@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -430,4 +431,35 @@ TEST_F(LayoutFileTest, HeaderlessFilesReadGroupsOfNine)
 
     EXPECT_EQ(Read("1 0 0 640 480 0 0 0 4294967296\n").windows.size(), 0u);
     EXPECT_EQ(Read("Panoply-Manager 2.2\n1 0 0 640 480 0 0 0 0\n").windows.size(), 0u);
+}
+
+TEST(LayoutFiles, TheSampleLayoutsOfEveryFormRead)
+{
+    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        const char* file;
+        LayoutForm form;
+        std::size_t windows;
+        std::size_t cameras;
+        const char* firstDescription;
+    } cases[] = {
+        {"hall-21c.sav", LayoutForm::V21c, 3, 1, "Main hall"},
+        {"lobby-21b.sav", LayoutForm::V21b, 3, 1, "Lobby"},
+        {"lobby-21.sav", LayoutForm::V21, 2, 0, "Lobby"},
+        {"lobby-20-crlf.sav", LayoutForm::V20, 2, 0, ""},
+        {"upload-headerless.sav", LayoutForm::Headerless, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ReadBack back = ReadLayout(std::string(source) + "/tests/layouts/files/" + c.file);
+        EXPECT_EQ(back.form, c.form) << c.file;
+        ASSERT_EQ(back.windows.size(), c.windows) << c.file;
+        std::size_t cameras = 0;
+        for (const LayoutWindowEntry& w : back.windows)
+            cameras += w.cameraWindow ? 1 : 0;
+        EXPECT_EQ(cameras, c.cameras) << c.file;
+        EXPECT_EQ(back.windows[0].description, c.firstDescription) << c.file;
+    }
+    const ReadBack latin1 = ReadLayout(std::string(source) + "/tests/layouts/files/lobby-20-crlf.sav");
+    EXPECT_EQ(latin1.windows[1].description, "Caf\xC3\xA9 corner");
 }
