@@ -9,6 +9,7 @@
 #include "app/CustomEvents.h"
 #include "app/UiLookup.h"
 #include "panels/InputLabels.h"
+#include "panels/PanelControls.h"
 #include "platform/Registry.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
@@ -172,9 +173,7 @@ void tsFrame::RefreshInputList(bool keepDetection)
     choice->SetSelection(position);
     // The advanced panel stays on the input it shows, whichever choice is in use.
     if (g_advancedPanel && g_advancedPanel->IsShown())
-        if (const wxWindow* shown = FindControl<wxWindow>("ID_ADV_INPUT"))
-            ShowAdvancedSettings(static_cast<unsigned>(LeadingNumber(shown->GetLabel().utf8_string())),
-                                 keepDetection);
+        ShowAdvancedSettings(static_cast<unsigned>(LeadingNumber(ControlText("ID_ADV_INPUT"))), keepDetection);
 }
 
 void tsFrame::RefreshStreamWindows(int input)
