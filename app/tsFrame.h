@@ -152,11 +152,6 @@ private:
 
 extern tsFrame* g_mainFrame;
 
-// Builds the camera record the IP-camera panel describes (panels/CameraPanel.cpp).
-void FillCameraRecord(CameraRecord& out);
-// Re-reads the inputs a new camera may have changed and refreshes the lists.
-void RefreshAfterCameraAdd(unsigned input);
-
 // The registry key of the program's settings ("EasyMode"; a board's "IPMode"
 // is in the subkey named after the board number).
 extern const char kSettingsKey[];

@@ -7,6 +7,7 @@
 
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
 #include "panels/PanelControls.h"
 #include "platform/gui/WindowCalls.h"

@@ -12,6 +12,7 @@
 
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "panels/CameraPanel.h"
 #include "panels/CameraPanelRules.h"
 #include "panels/PanelControls.h"
 #include "tests/gui/GuiTestSupport.h"
