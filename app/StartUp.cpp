@@ -231,11 +231,13 @@ void LoadLicence()
 
 void FillFixedLists()
 {
+    g_mainFrame->InitCameraManufacturers();
     wxChoice* cameraMode = FindControl<wxChoice>("ID_CAMERA_MODE");
     cameraMode->Clear();
     for (const char* mode : {"CIF", "D1", "MegaPixel", "Dynamic"})
         cameraMode->Append(mode);
     cameraMode->SetSelection(0);
+    g_mainFrame->InitFilterChoices();
 }
 
 void WarnAboutRenderingMode()

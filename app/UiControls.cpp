@@ -221,6 +221,7 @@ const std::vector<UiControl>& UiControls()
         {"ID_CAMERA_RES", text},
         {"ID_CAMERA_ADD", button},
         {"ID_CAMERA_ENABLE", button},
+        {"ID_DONE_CAMERA", button},
     };
     return controls;
 }

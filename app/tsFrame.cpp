@@ -3,11 +3,13 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/spinctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/CustomEvents.h"
 #include "app/UiLookup.h"
 #include "panels/InputLabels.h"
+#include "panels/PanelControls.h"
 #include "platform/Registry.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
@@ -93,6 +95,25 @@ wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
     EVT_BUTTON(XRCID("ID_CLEARDESC"), tsFrame::OnClearDescription)
     EVT_CHOICE(XRCID("ID_CREATE_INPUT"), tsFrame::OnCreateInputSelected)
     wx__DECLARE_EVT0(tsEVT_STREAMS_CHANGED, wxCommandEventHandler(tsFrame::OnStreamsChanged))
+    // Advanced stream-settings panel.
+    EVT_BUTTON(XRCID("ID_CREATE_ADV"), tsFrame::OnCreateAdvanced)
+    EVT_BUTTON(XRCID("ID_APPLY_ADV"), tsFrame::OnApplyAdvanced)
+    EVT_BUTTON(XRCID("ID_RESET_ADV"), tsFrame::OnResetAdvanced)
+    EVT_BUTTON(XRCID("ID_DONE_ADV"), tsFrame::OnDoneAdvanced)
+    EVT_SPINCTRL(XRCID("ID_ADV_BRI"), tsFrame::OnColorSpin)
+    EVT_SPINCTRL(XRCID("ID_ADV_CON"), tsFrame::OnColorSpin)
+    EVT_SPINCTRL(XRCID("ID_ADV_SAT"), tsFrame::OnColorSpin)
+    EVT_SPINCTRL(XRCID("ID_ADV_HUE"), tsFrame::OnColorSpin)
+    EVT_SPINCTRL(XRCID("ID_ADV_CALWIDTH"), tsFrame::OnCalWidthSpin)
+    EVT_SPINCTRL(XRCID("ID_ADV_CALPHASE"), tsFrame::OnCalPhaseSpin)
+    EVT_SPINCTRL(XRCID("ID_ADV_CALH"), tsFrame::OnCalHSpin)
+    EVT_SPINCTRL(XRCID("ID_ADV_CALV"), tsFrame::OnCalVSpin)
+    EVT_INPUT_EVENT(tsEVT_CALIBRATION_CHANGED, tsFrame::OnCalibrationChanged)
+    EVT_INPUT_EVENT(tsEVT_COLOR_CHANGED, tsFrame::OnColorChanged)
+    // IP-camera panel.
+    EVT_CHOICE(XRCID("ID_CAMERA_MANUFACTURER"), tsFrame::OnCameraManufacturer)
+    EVT_BUTTON(XRCID("ID_CAMERA_ADD"), tsFrame::OnCameraAdd)
+    EVT_BUTTON(XRCID("ID_DONE_CAMERA"), tsFrame::OnDoneCamera)
     EVT_SYS_COLOUR_CHANGED(tsFrame::OnSysColourChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -140,7 +161,7 @@ tsFrame::~tsFrame()
 
 std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
 
-void tsFrame::RefreshInputList(bool /*keepDetection*/)
+void tsFrame::RefreshInputList(bool keepDetection)
 {
     wxChoice* choice = FindControl<wxChoice>(m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT");
     if (!choice || !g_vwAPI)
@@ -150,6 +171,9 @@ void tsFrame::RefreshInputList(bool /*keepDetection*/)
     for (unsigned i = 0; i < count && i < choice->GetCount(); ++i)
         choice->SetString(i, wxString::FromUTF8(FormatInputLabel(i)));
     choice->SetSelection(position);
+    // The advanced panel stays on the input it shows, whichever choice is in use.
+    if (g_advancedPanel && g_advancedPanel->IsShown())
+        ShowAdvancedSettings(static_cast<unsigned>(LeadingNumber(ControlText("ID_ADV_INPUT"))), keepDetection);
 }
 
 void tsFrame::RefreshStreamWindows(int input)

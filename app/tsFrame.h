@@ -7,7 +7,9 @@
 // The handlers live beside the concern they serve: this file's source holds the
 // window itself; MainWindowLook.cpp the look and the information panels;
 // StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
-// the create-window panel; layouts/DataPaths.cpp the data-folder paths.
+// the create-window panel; layouts/DataPaths.cpp the data-folder paths;
+// panels/AdvancedPanel.cpp the advanced panel; panels/CameraPanel.cpp and
+// panels/CameraAttach.cpp the IP-camera panel.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -20,13 +22,16 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/tsIcon.h"
+#include "panels/AdvancedPanelRules.h"
 #include "platform/WinTypes.h"
 #include "wallapi/vwAPIClass.h"
 
 class wxInputEvent;
 class wxItemContainer;
+class wxSpinEvent;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -84,6 +89,35 @@ public:
     void OnCreateDynamic(wxCommandEvent& event);
     void OnDeleteAllWindows(wxCommandEvent& event);
 
+    // Advanced stream-settings panel.
+    void InitFilterChoices();
+    void ShowAdvancedSettings(unsigned inputIndex, bool keepDetection);
+    void FillCalibrationFields(unsigned inputIndex);
+    void FillColorFields(unsigned inputIndex);
+    void OnCreateAdvanced(wxCommandEvent& event);
+    void OnApplyAdvanced(wxCommandEvent& event);
+    void OnResetAdvanced(wxCommandEvent& event);
+    void OnDoneAdvanced(wxCommandEvent& event);
+    void OnColorSpin(wxSpinEvent& event);
+    void OnCalWidthSpin(wxSpinEvent& event);
+    void OnCalPhaseSpin(wxSpinEvent& event);
+    void OnCalHSpin(wxSpinEvent& event);
+    void OnCalVSpin(wxSpinEvent& event);
+    void OnCalibrationChanged(wxInputEvent& event);
+    void OnColorChanged(wxInputEvent& event);
+
+    // IP-camera panel and attaching cameras.
+    void InitCameraManufacturers();
+    std::int32_t GetCameraType(const std::string& name) const;
+    std::string GetManufacturerName(std::int32_t type) const;
+    void UpdateCameraChoices();
+    void SetCameraAddressMode(bool rtsp);
+    void FillCameraFields(const CameraRecord& record);
+    void RefreshCameraInputs();
+    void OnCameraManufacturer(wxCommandEvent& event);
+    void OnCameraAdd(wxCommandEvent& event);
+    void OnDoneCamera(wxCommandEvent& event);
+
     // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
     wxFileName GetDataDir() const;
     wxFileName GetImagesDir() const;
@@ -98,6 +132,7 @@ public:
     std::int32_t m_cameraAddressWidth;
     std::int32_t m_cameraAddressHeight;
     std::map<std::string, std::int32_t> m_cameraManufacturers;
+    std::vector<FilterChoice> m_filterChoices;
     std::thread m_streamsChangedThread;
     HANDLE m_streamsChangedStop;
     wxTimer m_commandTimer;

@@ -26,15 +26,15 @@
 bool g_dynamicPrescale = false;
 
 StreamFrame* AddStreamWindow(std::uint32_t input, const wxPoint& position, const wxSize& size, std::int32_t frameRate,
-                             const PrescaleSize& prescale, const RECT& region)
+                             const PrescaleSize& prescale, const RECT& region, const CameraRecord* camera)
 {
     auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %u", input), position, size, input,
                                   frameRate, prescale.width, prescale.height, region.left, region.top,
                                   region.right, region.bottom, true);
     g_frameList.Append(frame);
     frame->Show();
-    g_vwAPI->AttachWindow(static_cast<int>(frame->m_input), frame->GetHWND(), region.left, region.top,
-                          region.right, region.bottom);
+    g_vwAPI->AttachWindowEx(static_cast<int>(frame->m_input), frame->GetHWND(), region.left, region.top,
+                            region.right, region.bottom, camera);
     return frame;
 }
 

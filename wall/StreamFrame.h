@@ -22,6 +22,9 @@ public:
     // binding knows the window by; fixed for the window's whole life, also
     // across ToggleBorder. (wxWindow::GetHandle is the toolkit's GtkWidget.)
     HWND GetHWND() const;
+    // The stream menu's "Advanced Options": the main window's advanced panel
+    // for this window's input, with the input chosen in both create forms.
+    void ShowAdvancedSettings();
 
     void OnPaint(wxPaintEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);

@@ -1,6 +1,8 @@
 #include "StreamMenuPopup.h"
 
-void (*g_streamMenuHandler)(StreamFrame& frame, const wxPoint& position) = nullptr;
+#include "StreamMenu.h"
+
+void (*g_streamMenuHandler)(StreamFrame& frame, const wxPoint& position) = PopupStreamMenu;
 
 void ShowStreamMenu(StreamFrame& frame, const wxPoint& position)
 {

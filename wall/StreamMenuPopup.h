@@ -7,8 +7,8 @@ class StreamFrame;
 // Pops up the window's context menu at a client position and returns once it
 // has closed, the chosen command having run. The window may be closed while
 // the menu is open: callers must not touch it afterwards.
-// For now only the place is kept: the menu itself comes with StreamMenu.
 void ShowStreamMenu(StreamFrame& frame, const wxPoint& position);
 
-// What ShowStreamMenu runs; null runs nothing. Tests put a recorder here.
+// What ShowStreamMenu runs: the stream menu (PopupStreamMenu); null runs
+// nothing. Tests put a recorder here.
 extern void (*g_streamMenuHandler)(StreamFrame& frame, const wxPoint& position);

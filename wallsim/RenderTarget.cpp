@@ -45,7 +45,7 @@ bool RenderTarget::SamePicture(const RenderTarget& o) const
     return window == o.window && id == o.id && board == o.board && input == o.input &&
            sourceWidth == o.sourceWidth && sourceHeight == o.sourceHeight && source.left == o.source.left &&
            source.top == o.source.top && source.right == o.source.right && source.bottom == o.source.bottom &&
-           quarterTurns == o.quarterTurns && live == o.live;
+           quarterTurns == o.quarterTurns && colour == o.colour && live == o.live;
 }
 
 std::vector<RenderTarget> CollectRenderTargets(const Wall& wall)
@@ -69,6 +69,8 @@ std::vector<RenderTarget> CollectRenderTargets(const Wall& wall)
             if (t.live) {
                 t.source = SourceRect(in, a);
                 t.quarterTurns = QuarterTurns(in.record.settings);
+                t.colour = ColourSettingsOf(in.record.colorValid, in.record.brightness, in.record.contrast,
+                                            in.record.saturation, in.record.hue);
             }
             const auto same = std::find_if(targets.begin(), targets.end(),
                                            [&](const RenderTarget& o) { return o.window == t.window; });

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ColourAdjust.h"
 #include "WindowLayout.h"
 
 class Wall;
@@ -17,6 +18,7 @@ struct RenderTarget {
     std::int32_t sourceHeight = 0;
     layout::Box source = {0, 0, 0, 0};  // inside the picture, not empty
     int quarterTurns = 0;               // clockwise
+    ColourSettings colour;              // applied to the picture's colours
     bool live = false;                  // a signal to show; otherwise "no signal"
     std::int32_t rate = 0;              // frames painted per second
 

@@ -4,7 +4,8 @@
 //
 // The picture: the source rectangle of the input's test pattern (TestPattern.h,
 // at the source's full size), turned clockwise by the rotation and scaled to
-// the whole window, one source point per window pixel (WindowToSource). Drawn
+// the whole window, one source point per window pixel (WindowToSource), its
+// colours changed by the input's colour settings (ColourAdjust.h). Drawn
 // over it, upright whatever the rotation:
 //  - the label box at the top-left corner (LabelBox): black, with the text of
 //    LabelText in white 5 x 7 cell glyphs of LabelScale pixels per cell;

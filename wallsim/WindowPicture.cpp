@@ -50,7 +50,8 @@ void ComposePattern(const RenderTarget& t, const PixelFormat& format, Canvas& c)
     // one of two rows unturned, and two colours turned by a quarter.
     const std::int32_t stripeRows = TestPatternStripeRows(t.sourceHeight);
     const auto colour = [&](std::int32_t sx, bool stripe) {
-        return format.Encode(TestPatternPixel(t.id, t.sourceWidth, t.sourceHeight, sx, stripe ? 0 : stripeRows));
+        return format.Encode(
+            AdjustColour(TestPatternPixel(t.id, t.sourceWidth, t.sourceHeight, sx, stripe ? 0 : stripeRows), t.colour));
     };
     const std::size_t width = static_cast<std::size_t>(c.paintWidth);
     std::vector<std::uint32_t> rows[2];  // unturned: the stripe row and the bar row

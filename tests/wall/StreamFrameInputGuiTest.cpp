@@ -54,12 +54,13 @@ protected:
         ASSERT_EQ(g_vwAPI, binding.get());
         InstallWindowGeometryProvider();
         g_menuCalls.clear();
+        m_menuHandler = g_streamMenuHandler;
         g_streamMenuHandler = RecordMenu;
     }
 
     void TearDown() override
     {
-        g_streamMenuHandler = nullptr;
+        g_streamMenuHandler = m_menuHandler;
         g_vwAPI = binding.get();
         for (wxWeakRef<StreamFrame>& frame : m_frames) {
             if (frame)
@@ -138,6 +139,7 @@ protected:
     }
 
     std::vector<wxWeakRef<StreamFrame>> m_frames;
+    void (*m_menuHandler)(StreamFrame&, const wxPoint&) = nullptr;
 };
 
 using Regions = std::vector<std::string>;

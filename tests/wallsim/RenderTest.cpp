@@ -13,6 +13,7 @@
 
 #include "TestWindow.h"
 #include "WallSimTestHelpers.h"
+#include "wallsim/ColourAdjust.h"
 #include "wallsim/WindowLayout.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct Picture {
     std::int32_t id, board, input, sourceWidth, sourceHeight;
     layout::Box source;
     int quarterTurns;
+    ColourSettings colour = ColourSettings();
 };
 
 // Input 101 of the default wall: board 0, input 0, 1920 x 1080 at 60 Hz.
@@ -55,7 +57,8 @@ std::string PictureMismatch(const TestWindow::Shot& shot, const Picture& p, std:
                 continue;
             const layout::SourcePoint s =
                 layout::WindowToSource(p.quarterTurns, p.source, shot.width, shot.height, x, y);
-            const PatternColour want = TestPatternPixel(p.id, p.sourceWidth, p.sourceHeight, s.x, s.y);
+            const PatternColour want =
+                AdjustColour(TestPatternPixel(p.id, p.sourceWidth, p.sourceHeight, s.x, s.y), p.colour);
             const PatternColour got = shot.At(x, y);
             if (got != want && wrong++ == 0)
                 first << "window (" << x << "," << y << ") source (" << s.x << "," << s.y << "): got "
@@ -239,6 +242,60 @@ TEST_F(RenderTest, WindowShowsTheSourceRectangleTurnedAndScaled)
                   }),
                   "");
     }
+}
+
+TEST_F(RenderTest, ColourSettingsChangeThePictureNotTheLabel)
+{
+    TestWindow window(320, 240, kBackground);
+    ASSERT_TRUE(window.Ok());
+    ASSERT_EQ(Api().OpenStream(0, 0, 0), 1);
+    Attach(window);
+
+    struct Case {
+        const char* name;
+        std::uint32_t colorValid;
+        ColourSettings sent;
+        ColourSettings shown;
+    };
+    const ColourSettings neutral;
+    const ColourSettings bright{80, 50, 50, 0}, flat{50, 20, 50, 0}, grey{50, 50, 0, 0}, turned{50, 50, 50, 120};
+    const ColourSettings all{65, 70, 30, -45};
+    const Case cases[] = {
+        {"brightness", COLOR_VALID_ALL, bright, bright},
+        {"contrast", COLOR_VALID_ALL, flat, flat},
+        {"saturation", COLOR_VALID_ALL, grey, grey},
+        {"hue", COLOR_VALID_ALL, turned, turned},
+        {"all four", COLOR_VALID_ALL, all, all},
+        {"values without their valid bits", COLOR_VALID_HUE, all, ColourSettings{50, 50, 50, -45}},
+        {"back to neutral", COLOR_VALID_ALL, neutral, neutral},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRecord r = StreamOf(Api(), 101);
+        r.colorValid = c.colorValid;
+        r.brightness = c.sent.brightness;
+        r.contrast = c.sent.contrast;
+        r.saturation = c.sent.saturation;
+        r.hue = c.sent.hue;
+        ASSERT_EQ(Api().SetStream(101, &r), 1);
+        Picture picture = Input101();
+        picture.colour = c.shown;
+        EXPECT_EQ(Eventually([&] {
+                      const TestWindow::Shot shot = window.Capture();
+                      std::string wrong = PictureMismatch(shot, picture);
+                      // The label is the wall's own and keeps its colours.
+                      if (!shot.pixels.empty() && shot.At(0, 0) != layout::kLabelBackground)
+                          wrong += " label changed";
+                      return wrong;
+                  }),
+                  "");
+    }
+    // The settings reach the colours the pattern is made of.
+    EXPECT_EQ(AdjustColour(PatternColour{255, 255, 255}, grey), (PatternColour{255, 255, 255}));
+    EXPECT_EQ(AdjustColour(PatternColour{255, 0, 0}, grey), (PatternColour{76, 76, 76}));
+    EXPECT_EQ(AdjustColour(PatternColour{255, 0, 0}, turned), (PatternColour{0, 255, 0}));
+    EXPECT_EQ(AdjustColour(PatternColour{0, 0, 0}, bright), (PatternColour{77, 77, 77}));
+    EXPECT_EQ(AdjustColour(PatternColour{255, 255, 255}, flat), (PatternColour{179, 179, 179}));
 }
 
 TEST_F(RenderTest, LabelShowsTheInputAndTheMarkMovesWhileLive)

@@ -1,0 +1,323 @@
+// The stream window's menu on the simulated wall: its items, the advanced
+// settings of the window's input, a still of the input saved as a BMP file
+// and opened, the IP decoder's information with the camera panel, and a menu
+// whose window has gone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/choice.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/UiLookup.h"
+#include "app/tsFrame.h"
+#include "panels/CreatePanel.h"
+#include "panels/PanelControls.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "wall/StreamFrame.h"
+#include "wall/StreamMenu.h"
+#include "wall/WindowLists.h"
+#include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
+#include "wallsim/TestPattern.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kNormalForm[] = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n";
+// Input 0 graphics (id 101); 2 IP with a camera (decoder SMD-317 2.4.118 at
+// 10.0.2.31); 3 IP ready without a camera; 4 IP without signal; board 2 dynamic.
+const char kWall[] = "advanced-camera.ini";
+
+std::vector<std::string> ItemTexts(const wxMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        texts.push_back(item->GetItemLabelText().utf8_string());
+    return texts;
+}
+
+// Sends the item's command to the menu, as choosing it does.
+void Command(StreamMenu& menu, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(&menu);
+    menu.ProcessEvent(event);
+    PumpEvents();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Closes a window while a message box is open, as a remote client's close would.
+class CloseWhileOpen : public wxModalDialogHook {
+public:
+    explicit CloseWhileOpen(wxWindow* window) : m_window(window) { Register(); }
+    ~CloseWhileOpen() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        if (m_window)
+            m_window->Close(true);
+        PumpEvents();
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxWeakRef<wxWindow> m_window;
+};
+
+class StreamMenuTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        Options options;
+        options.wall = kWall;
+        options.userRegistry = kNormalForm;
+        ASSERT_TRUE(Start(options));
+        // A fake xdg-open first in PATH that appends its arguments, one a line, to Record().
+        fs::create_directories(TestFile("bin"));
+        const std::string script = TestFile("bin/xdg-open");
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << Record()
+                              << "'\n";
+        chmod(script.c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        m_path.Set("PATH", TestFile("bin") + ":" + (path ? path : "/usr/bin:/bin"));
+    }
+    StreamFrame* Open(std::uint32_t input)
+    {
+        StreamFrame* frame = AddStreamWindow(input, wxPoint(0, 0), wxSize(320, 240), 0, PrescaleSize{0, 0},
+                                             RECT{0, 0, 0, 0});
+        PumpEvents();
+        return frame;
+    }
+    std::string Record() const { return TestFile("xdg-open.record"); }
+    std::string ImagePath(int input) const
+    {
+        wxFileName path = g_mainFrame->GetImagesDir();
+        path.SetFullName(wxString::Format("Stream%d.bmp", input));
+        return path.GetFullPath().utf8_string();
+    }
+    // The files opened so far, once count of them have arrived.
+    std::vector<std::string> Opened(std::size_t count)
+    {
+        std::vector<std::string> lines;
+        PumpUntil(
+            [&] {
+                lines.clear();
+                std::istringstream text(ReadText(Record()));
+                for (std::string line; std::getline(text, line);)
+                    lines.push_back(line);
+                return lines.size() >= count;
+            },
+            std::chrono::milliseconds(count == 0 ? 300 : 3000));
+        return lines;
+    }
+
+    EnvironmentGuard m_path;
+};
+
+TEST_F(StreamMenuTest, DecoderItemOnlyForAReadyIpInput)
+{
+    const std::vector<std::string> two = {"Advanced Options", "Capture image to file"};
+    const std::vector<std::string> three = {"Advanced Options", "Capture image to file", "IP Decoder Configuration"};
+    const std::pair<std::uint32_t, std::vector<std::string>> cases[] = {{0, two}, {2, three}, {3, three}, {4, two}};
+    for (const auto& c : cases) {
+        StreamMenu menu(Open(c.first));
+        menu.AppendItems();
+        EXPECT_EQ(ItemTexts(menu), c.second) << "input " << c.first;
+        for (std::size_t i = 0; i < c.second.size(); ++i)
+            EXPECT_EQ(menu.GetMenuItems()[i]->GetId(), static_cast<int>(i));
+    }
+}
+
+TEST_F(StreamMenuTest, AdvancedOptionsOpensThePanelForTheWindowsInput)
+{
+    g_vwAPI->SetStreamDescription(3, "Lobby camera");
+    StreamMenu menu(Open(3));
+    menu.AppendItems();
+    Command(menu, STREAMMENU_ADVANCED);
+    EXPECT_TRUE(g_advancedPanel->IsShown());
+    EXPECT_FALSE(g_dialogPanel->IsShown());
+    EXPECT_EQ(ControlText("ID_ADV_INPUT"), "3");
+    EXPECT_EQ(ChoiceSelection("ID_CREATE_INPUT"), 3);
+    EXPECT_EQ(ChoiceSelection("ID_CREATE_INPUTEASY"), 3);
+    EXPECT_EQ(ControlText("ID_DESC"), "Lobby camera");
+    EXPECT_EQ(g_mainFrame->GetDefaultItem(), g_advancedPanel->FindWindow(XRCID("ID_APPLY_ADV")));
+}
+
+TEST_F(StreamMenuTest, CaptureSavesTheSurfacesPixelsAndOpensTheFile)
+{
+    StreamMenu menu(Open(0));
+    menu.AppendItems();
+    ASSERT_FALSE(fs::exists(g_mainFrame->GetImagesDir().GetPath().utf8_string()));
+    Command(menu, STREAMMENU_CAPTURE);
+    const std::string path = ImagePath(0);
+    EXPECT_EQ(Opened(1), std::vector<std::string>{path});
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_BMP));
+    ASSERT_EQ(image.GetWidth(), 320);
+    ASSERT_EQ(image.GetHeight(), 240);
+    int wrong = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const PatternColour want = TestPatternPixel(101, 320, 240, x, y);
+            if (image.GetRed(x, y) != want.r || image.GetGreen(x, y) != want.g || image.GetBlue(x, y) != want.b)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    const std::vector<LoggedCall> unlocks = CallsNamed(Log(), "UnlockPreviewSurface");
+    ASSERT_EQ(unlocks.size(), 1u);
+    EXPECT_EQ(unlocks[0].Num("id"), 101);
+
+    // The second capture overwrites the first one's file.
+    fs::resize_file(path, 10);
+    Command(menu, STREAMMENU_CAPTURE);
+    EXPECT_EQ(Opened(2), (std::vector<std::string>{path, path}));
+    EXPECT_GT(fs::file_size(path), 320u * 240u * 3u);
+}
+
+TEST_F(StreamMenuTest, CaptureThatCannotBeWrittenOpensNothing)
+{
+    StreamMenu menu(Open(0));
+    menu.AppendItems();
+    const std::string images = g_mainFrame->GetImagesDir().GetPath().utf8_string();
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a surface without pixels", [] { g_vwAPI->m_previewWidth = 0; }, [] { g_vwAPI->m_previewWidth = 320; }},
+        {"a count smaller than the surface", [&] { sim.force_result("LockPreviewSurface", 320 * 240 * 4 - 1); },
+         [&] { sim.clear_forced_result("LockPreviewSurface"); }},
+        {"a lock that fails", [&] { sim.force_result("LockPreviewSurface", 0); },
+         [&] { sim.clear_forced_result("LockPreviewSurface"); }},
+        {"a file that cannot be written", [&] { fs::create_directories(ImagePath(0)); },
+         [&] { fs::remove(ImagePath(0)); }},
+        {"an images folder that cannot be made",
+         [&] {
+             fs::remove_all(images);
+             fs::create_directories(fs::path(images).parent_path());
+             std::ofstream(images) << "not a folder";
+         },
+         [&] { fs::remove(images); }},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        Command(menu, STREAMMENU_CAPTURE);
+        EXPECT_TRUE(Opened(0).empty()) << c.what;
+        EXPECT_FALSE(fs::is_regular_file(ImagePath(0))) << c.what;
+        c.undo();
+    }
+    EXPECT_TRUE(modals.shown.empty());
+}
+
+TEST_F(StreamMenuTest, DecoderInformationWithTheConnectedCamera)
+{
+    StreamFrame* frame = Open(2);
+    CameraRecord camera;
+    std::memset(&camera, 0, sizeof camera);
+    camera.type = 12;  // Mavix
+    const unsigned char ip[4] = {192, 168, 1, 20};
+    std::memcpy(&camera.ip, ip, 4);
+    camera.port = 8080;
+    camera.channel = 2;
+    camera.width = 1280;
+    camera.height = 720;
+    g_vwAPI->m_streamStates[2].camera = camera;
+    StreamMenu menu(frame);
+    menu.AppendItems();
+    Command(menu, STREAMMENU_IP_DECODER);
+    EXPECT_TRUE(g_cameraPanel->IsShown());
+    EXPECT_FALSE(g_dialogPanel->IsShown());
+    EXPECT_EQ(g_mainFrame->GetDefaultItem(), g_cameraPanel->FindWindow(XRCID("ID_CAMERA_ENABLE")));
+    EXPECT_EQ(ControlText("ID_CAMERA_SMDIP"), "10.0.2.31");
+    EXPECT_EQ(ControlText("ID_CAMERA_SMDVER"), "2.4.118");
+    EXPECT_EQ(ControlText("ID_CAMERA_SMDSN"), "SMD-317");
+    EXPECT_EQ(ControlText("ID_CURRENT"), "2");
+    EXPECT_EQ(ChoiceSelection("ID_CAMERA_MODE"), IP_MODE_DYNAMIC);
+    EXPECT_EQ(ChoiceEntries("ID_CAMERA_INPUT"),
+              (std::vector<std::string>{"2", "3 - camera inactive", "4 - inactive"}));
+    EXPECT_EQ(ChoiceSelection("ID_CAMERA_INPUT"), 0);
+    EXPECT_EQ(ControlText("ID_CAMERA_IP"), "192.168.1.20");
+    EXPECT_EQ(ControlText("ID_CAMERA_PORT"), "8080");
+    EXPECT_EQ(ControlText("ID_CAMERA_CHANNEL"), "2");
+    EXPECT_EQ(ControlText("ID_CAMERA_RES"), "1280 x 720");
+    EXPECT_EQ(ControlText("ID_CAMERA_MANUFACTURER").empty(), true);  // a choice, not a text
+    EXPECT_EQ(FindControl<wxChoice>("ID_CAMERA_MANUFACTURER")->GetStringSelection(), "Mavix");
+    EXPECT_TRUE(IsControlEnabled("ID_CAMERA_CHANNEL"));
+    EXPECT_EQ(ChoiceSelection("ID_CREATE_INPUT"), 2);
+    const std::vector<LoggedCall> smd = CallsNamed(Log(), "GetSMD");
+    ASSERT_EQ(smd.size(), 1u);
+    EXPECT_EQ(smd[0].Num("id"), 317);
+}
+
+TEST_F(StreamMenuTest, DecoderInformationWithoutACameraAndWhenTheDecoderIsSilent)
+{
+    SetControlText("ID_CAMERA_IP", "left over");
+    SetControlText("ID_CAMERA_PORT", "99");
+    StreamMenu menu(Open(3));
+    menu.AppendItems();
+    Command(menu, STREAMMENU_IP_DECODER);
+    EXPECT_TRUE(g_cameraPanel->IsShown());
+    EXPECT_EQ(ControlText("ID_CAMERA_SMDSN"), "SMD-318");
+    EXPECT_EQ(ControlText("ID_CAMERA_RES"), "N/A");
+    EXPECT_EQ(ControlText("ID_CAMERA_IP"), "");
+    EXPECT_EQ(ControlText("ID_CAMERA_PORT"), "");
+    EXPECT_EQ(ChoiceSelection("ID_CAMERA_INPUT"), 1);
+    EXPECT_EQ(ChoiceEntries("ID_CAMERA_INPUT")[1], "3 - camera inactive");
+    EXPECT_TRUE(modals.shown.empty());
+
+    // The decoder does not answer: a box, and the panels stay as they were.
+    g_cameraPanel->Hide();
+    g_dialogPanel->Show();
+    sim.force_result("GetSMD", 0);
+    Command(menu, STREAMMENU_IP_DECODER);
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].message, StringLabel("ID_STRING_SMD_ERROR").utf8_string());
+    EXPECT_EQ(modals.shown[0].caption, StringLabel("ID_STRING_ERROR").utf8_string());
+    EXPECT_FALSE(g_cameraPanel->IsShown());
+    EXPECT_TRUE(g_dialogPanel->IsShown());
+}
+
+TEST_F(StreamMenuTest, MenuOfAWindowThatHasGoneDoesNothing)
+{
+    // Closed while its message box is open.
+    StreamFrame* frame = Open(3);
+    sim.force_result("GetSMD", 0);
+    {
+        StreamMenu menu(frame);
+        menu.AppendItems();
+        CloseWhileOpen closer(frame);
+        Command(menu, STREAMMENU_IP_DECODER);
+        EXPECT_TRUE(g_frameList.IsEmpty());
+        // And every command after that.
+        const std::size_t mark = Mark();
+        g_dialogPanel->Show();
+        for (int id : {STREAMMENU_ADVANCED, STREAMMENU_CAPTURE, STREAMMENU_IP_DECODER})
+            Command(menu, id);
+        EXPECT_TRUE(NamesFrom(mark).empty());
+        EXPECT_TRUE(g_dialogPanel->IsShown());
+        EXPECT_FALSE(g_advancedPanel->IsShown());
+    }
+    EXPECT_TRUE(Opened(0).empty());
+}
+
+}  // namespace
