@@ -7,7 +7,9 @@
 // The handlers live beside the concern they serve: this file's source holds the
 // window itself; MainWindowLook.cpp the look and the information panels;
 // StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
-// the create-window panel.
+// the create-window panel; TilingCommands.cpp, StreamGridHandlers.cpp and
+// TimingsPanel.cpp beside it the bulk commands, the statistics dialog and the
+// custom timings.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -81,6 +83,21 @@ public:
     void OnShowRate(wxCommandEvent& event);
     void OnCreateDynamic(wxCommandEvent& event);
     void OnDeleteAllWindows(wxCommandEvent& event);
+
+    // Bulk windows, previews, GPU identification (panels/TilingCommands.cpp);
+    // statistics dialog (panels/StreamGridHandlers.cpp); custom input timings
+    // (panels/TimingsPanel.cpp).
+    void OnCreateBoard(wxCommandEvent& event);
+    void OnCreateAll(wxCommandEvent& event);
+    void OnAddPreview(wxCommandEvent& event);
+    void OnIdentifyGPUs(wxCommandEvent& event);
+    void OnCreateGrid(wxCommandEvent& event);
+    void OnCreateTimings(wxCommandEvent& event);
+    void OnTimingSelected(wxCommandEvent& event);
+    void OnAddTimings(wxCommandEvent& event);
+    void OnReplaceTimings(wxCommandEvent& event);
+    void OnResetTimings(wxCommandEvent& event);
+    void OnDoneCustom(wxCommandEvent& event);
 
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
