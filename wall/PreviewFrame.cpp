@@ -38,13 +38,15 @@ PreviewFrame::PreviewFrame(std::uint32_t input, const wxPoint& position, const w
 
 bool ParsePreviewSide(const wxString& text, std::uint32_t& side)
 {
-    if (text.empty() || text.length() > 4)
+    if (text.empty())
         return false;
     std::uint32_t value = 0;
     for (wxUniChar c : text) {
         if (c < '0' || c > '9')
             return false;
         value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > kMaxPreviewSide)
+            return false;
     }
     if (value < 1 || value > kMaxPreviewSide)
         return false;
