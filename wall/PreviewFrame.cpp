@@ -10,6 +10,7 @@
 
 #include "PreviewMenu.h"
 #include "WindowLists.h"
+#include "platform/gui/WindowCalls.h"
 #include "wallapi/vwAPIClass.h"
 
 // clang-format off
@@ -28,6 +29,8 @@ PreviewFrame::PreviewFrame(std::uint32_t input, const wxPoint& position, const w
       m_input(input),
       m_imageValid(false)
 {
+    // F5 must reach the window although it has no child to hold the focus.
+    TakeKeysInClientArea(this);
     if (g_vwAPI) {
         const wxRect outer = GetRect();
         g_vwAPI->AttachWindow(static_cast<int>(m_input), 0, outer.x, outer.y, outer.x + outer.width - 1,
