@@ -170,19 +170,35 @@ TEST_F(StreamGridDialogTest, NoRefreshWhileACellEditorIsOpen)
     ASSERT_TRUE(OpenDialog());
     NextTick();
     wxGrid* grid = Grid();
-    grid->SetGridCursor(0, 3);
-    grid->EnableCellEditControl();
-    ASSERT_TRUE(grid->IsCellEditControlShown());
+    // The grid's own editor notices, as opening and closing a cell editor sends
+    // them (a real editor would close when another test's window takes the focus).
+    const auto notice = [grid](wxEventType type) {
+        wxGridEvent event(grid->GetId(), type, grid, 0, 3);
+        grid->GetEventHandler()->ProcessEvent(event);
+    };
+    notice(wxEVT_GRID_EDITOR_SHOWN);
     EXPECT_EQ(g_gridDialog->m_editing, 1);
     // A change that the next tick would show.
     g_vwAPI->SetDecimationNoApply(1, 25);
     NextTick();
     EXPECT_EQ(Cell(1, 3), "   0");
 
-    grid->DisableCellEditControl();
+    notice(wxEVT_GRID_EDITOR_HIDDEN);
     EXPECT_EQ(g_gridDialog->m_editing, 0);
     NextTick();
     EXPECT_EQ(Cell(1, 3), "  25");
+}
+
+TEST_F(StreamGridDialogTest, TheGridsOwnEditorSetsAndClearsTheEditingFlag)
+{
+    ASSERT_TRUE(OpenDialog());
+    wxGrid* grid = Grid();
+    grid->SetGridCursor(0, 3);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    EXPECT_EQ(g_gridDialog->m_editing, 1);
+    grid->DisableCellEditControl();
+    EXPECT_EQ(g_gridDialog->m_editing, 0);
 }
 
 TEST_F(StreamGridDialogTest, TheRefreshButtonReReadsEveryInput)
