@@ -39,6 +39,8 @@ PreviewFrame::PreviewFrame(std::uint32_t input, const wxPoint& position, const w
     RefreshImage();
 }
 
+PreviewFrame::~PreviewFrame() { g_previewFrameList.DeleteObject(this); }
+
 bool ParsePreviewSide(const wxString& text, std::uint32_t& side)
 {
     if (text.empty())

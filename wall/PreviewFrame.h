@@ -11,6 +11,8 @@
 class PreviewFrame : public wxFrame {
 public:
     PreviewFrame(std::uint32_t input, const wxPoint& position, const wxSize& size, long style);
+    // A window the toolkit destroys without a close (at exit) leaves no stale entry.
+    ~PreviewFrame() override;
 
     // Fetches the input's current picture from the preview surface and repaints;
     // a fetch that fails leaves the window black until one succeeds.
