@@ -65,7 +65,10 @@ protected:
     static wxChoice* List() { return FindControl<wxChoice>("ID_LIST_TIMINGS"); }
 
     // The SetInputModeList calls since the mark.
-    std::vector<LoggedCall> ListsSent(std::size_t mark) const { return CallsNamed(CallsFrom(mark), "SetInputModeList"); }
+    std::vector<LoggedCall> ListsSent(std::size_t mark) const
+    {
+        return CallsNamed(CallsFrom(mark), "SetInputModeList");
+    }
     // The ids of the inputs re-read since the mark.
     std::vector<int> ReRead(std::size_t mark) const
     {
