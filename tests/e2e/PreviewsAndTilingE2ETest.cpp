@@ -1,8 +1,10 @@
-// An operator puts a preview on the desktop and works it: "Create windows",
-// then the keyboard through the easy form to "Add preview"; F5 on the preview
-// fetches a new picture (Ctrl+F5 does not); a right click opens its menu,
-// where "Change preview dimension" asks for the width and the height. The
-// program runs on a display of the test's own, so keys and clicks reach it alone.
+// An operator works the create panel's easy form by keyboard: "Add preview",
+// then F5 on the preview fetches a new picture (Ctrl+F5 does not) and a right
+// click opens its menu, where "Change preview dimension" asks for the width
+// and the height; "Windows for all inputs" tiles a window per usable input
+// over GPU output 0, and "Identify GPU outputs" lays a window over every
+// output until a click on one. The program runs on a display of the test's
+// own, so keys and clicks reach it alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -109,7 +111,7 @@ bool ShowsPattern(const Picture& shown)
     return true;
 }
 
-class PreviewOperatorTest : public ::testing::Test {
+class PreviewsAndTilingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -158,6 +160,47 @@ protected:
         return fetches;
     }
 
+    // Starts the program and opens the create panel's easy form with a click
+    // on "Create windows"; the main window afterwards.
+    bool OpenEasyForm(TopWindow* main)
+    {
+        std::string error;
+        if (!run.Start(ProgramOptions(), &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        if (!WaitForWindow(kMainTitle, 20s, main)) {
+            ADD_FAILURE() << Report();
+            return false;
+        }
+        const Picture createButton = [&] {
+            TempDir folder;
+            Shell("convert '" + run.WorkDir() + "/create.png' -depth 8 ppm:" + folder.File("create.ppm"));
+            return ReadPpm(folder.File("create.ppm"));
+        }();
+        int buttonX = 0, buttonY = 0;
+        if (!createButton.Ok() ||
+            !WaitFor([&] { return Find(Capture(main->id), createButton, &buttonX, &buttonY); }, 10s)) {
+            ADD_FAILURE() << "no Create button on the main window; " << Report();
+            return false;
+        }
+        Shell("xdotool mousemove --sync " + std::to_string(main->x + buttonX + createButton.width / 2) + " " +
+              std::to_string(main->y + buttonY + createButton.height / 2) + " click 1");
+        if (!WaitFor([&] { return !Find(Capture(main->id), createButton, &buttonX, &buttonY); }, 5s)) {
+            ADD_FAILURE() << "the main menu is still shown; " << Report();
+            return false;
+        }
+        Shell("xdotool windowfocus --sync " + std::to_string(main->id));
+        return true;
+    }
+
+    void CloseProgram(const TopWindow& main)
+    {
+        ASSERT_TRUE(screen.SendDeleteWindow(main.id));
+        const ProgramEnd end = run.WaitForExit(20s);
+        EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
+    }
+
     std::string Report()
     {
         return "program: " + run.WaitForExit(0ms).Describe() + "\nits windows:\n" +
@@ -178,31 +221,14 @@ private:
     }
 };
 
-TEST_F(PreviewOperatorTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesTheSurfaceFromItsMenu)
+TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesTheSurfaceFromItsMenu)
 {
     // The easy form, as the program starts without a stored choice.
-    std::string error;
-    ASSERT_TRUE(run.Start(ProgramOptions(), &error)) << error;
     TopWindow main;
-    ASSERT_TRUE(WaitForWindow(kMainTitle, 20s, &main)) << Report();
-
-    const Picture createButton = [&] {
-        TempDir folder;
-        Shell("convert '" + run.WorkDir() + "/create.png' -depth 8 ppm:" + folder.File("create.ppm"));
-        return ReadPpm(folder.File("create.ppm"));
-    }();
-    ASSERT_TRUE(createButton.Ok());
-    int buttonX = 0, buttonY = 0;
-    ASSERT_TRUE(WaitFor([&] { return Find(Capture(main.id), createButton, &buttonX, &buttonY); }, 10s))
-        << "no Create button on the main window; " << Report();
-    Shell("xdotool mousemove --sync " + std::to_string(main.x + buttonX + createButton.width / 2) + " " +
-          std::to_string(main.y + buttonY + createButton.height / 2) + " click 1");
-    ASSERT_TRUE(WaitFor([&] { return !Find(Capture(main.id), createButton, &buttonX, &buttonY); }, 5s))
-        << "the main menu is still shown; " << Report();
+    ASSERT_TRUE(OpenEasyForm(&main));
 
     // From the clicked button: the form switch, the input (input 0 stays
     // chosen), frame rate, picture size, "Add window", then "Add preview".
-    Shell("xdotool windowfocus --sync " + std::to_string(main.id));
     Keys("Tab", 6);
     Keys("Return");
 
@@ -251,10 +277,88 @@ TEST_F(PreviewOperatorTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesTheSu
     }
     EXPECT_TRUE(WaitFor([&] { return Fetches() == 3; }, 5s)) << "the new surface is fetched at once";
     EXPECT_TRUE(WaitFor([&] { return ShowsPattern(Capture(preview.id)); }, 5s));
+    CloseProgram(main);
+}
 
-    ASSERT_TRUE(screen.SendDeleteWindow(main.id));
-    const ProgramEnd end = run.WaitForExit(20s);
-    EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
+TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifiesTheOutputs)
+{
+    TopWindow main;
+    ASSERT_TRUE(OpenEasyForm(&main));
+    // Past "Add preview": "Windows for all inputs".
+    Keys("Tab", 7);
+    Keys("Return");
+
+    // One window per usable input (the wall's graphics and live video inputs),
+    // 400 x 300, at most four to a row of the 1920 wide output.
+    std::vector<TopWindow> tiled;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            tiled.clear();
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title.rfind("Input ", 0) == 0)
+                    tiled.push_back(w);
+            return !tiled.empty() && tiled.size() == CallsNamed(run.WallLog(), "AttachStream").size();
+        },
+        10s))
+        << Report();
+    EXPECT_GE(tiled.size(), 2u);
+    for (const TopWindow& w : tiled) {
+        EXPECT_EQ(w.width, 400) << w.title;
+        EXPECT_EQ(w.height, 300) << w.title;
+        EXPECT_EQ(w.x % 400, 0) << w.title;
+        EXPECT_LT(w.x, 1600) << w.title;
+        EXPECT_EQ(w.y % 300, 0) << w.title;
+    }
+    const std::vector<LoggedCall> log = run.WallLog();
+    const std::vector<std::string> names = CallNames(log);
+    std::size_t begin = 0, end = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "BeginCodeSection")
+            begin = i;
+        if (names[i] == "EndCodeSection")
+            end = i;
+    }
+    EXPECT_LT(begin, end);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "AttachStream") {
+            EXPECT_GT(i, begin);
+            EXPECT_LT(i, end);
+        }
+
+    // The main window kept the focus on the button: the next one identifies.
+    Shell("xdotool windowfocus --sync " + std::to_string(main.id));
+    Keys("Tab");
+    Keys("Return");
+    std::vector<TopWindow> identify;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            identify.clear();
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title.rfind(" GPU ", 0) == 0)
+                    identify.push_back(w);
+            return identify.size() == 4;
+        },
+        10s))
+        << Report();
+    for (const TopWindow& w : identify) {
+        EXPECT_EQ(w.width, 1920) << w.title;
+        EXPECT_EQ(w.height, 1080) << w.title;
+    }
+    // A click on any of them closes them all.
+    if (!identify.empty()) {
+        Shell("xdotool mousemove --sync " + std::to_string(identify[0].x + 960) + " " +
+              std::to_string(identify[0].y + 700) + " click 1");
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                    if (w.title.rfind(" GPU ", 0) == 0)
+                        return false;
+                return true;
+            },
+            5s))
+            << Report();
+    }
+    CloseProgram(main);
 }
 
 }  // namespace
