@@ -10,10 +10,12 @@
 #include "app/UiLookup.h"
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
+#include "panels/StreamGridDialog.h"
 #include "platform/Registry.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
+#include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
@@ -94,6 +96,18 @@ wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
     EVT_BUTTON(XRCID("ID_SETDESC"), tsFrame::OnSetDescription)
     EVT_BUTTON(XRCID("ID_CLEARDESC"), tsFrame::OnClearDescription)
     EVT_CHOICE(XRCID("ID_CREATE_INPUT"), tsFrame::OnCreateInputSelected)
+    // Bulk windows, previews, identification, statistics, custom timings.
+    EVT_BUTTON(XRCID("ID_CREATE_BOARD"), tsFrame::OnCreateBoard)
+    EVT_BUTTON(XRCID("ID_CREATE_ALL"), tsFrame::OnCreateAll)
+    EVT_BUTTON(XRCID("ID_ADD_PREVIEW"), tsFrame::OnAddPreview)
+    EVT_BUTTON(XRCID("ID_CREATE_GPU"), tsFrame::OnIdentifyGPUs)
+    EVT_BUTTON(XRCID("ID_CREATE_GRID"), tsFrame::OnCreateGrid)
+    EVT_BUTTON(XRCID("ID_CREATE_TIMINGS"), tsFrame::OnCreateTimings)
+    EVT_CHOICE(XRCID("ID_LIST_TIMINGS"), tsFrame::OnTimingSelected)
+    EVT_BUTTON(XRCID("ID_ADD_TIMINGS"), tsFrame::OnAddTimings)
+    EVT_BUTTON(XRCID("ID_REPLACE_TIMINGS"), tsFrame::OnReplaceTimings)
+    EVT_BUTTON(XRCID("ID_RESET_TIMINGS"), tsFrame::OnResetTimings)
+    EVT_BUTTON(XRCID("ID_DONE_CUSTOM"), tsFrame::OnDoneCustom)
     wx__DECLARE_EVT0(tsEVT_STREAMS_CHANGED, wxCommandEventHandler(tsFrame::OnStreamsChanged))
     // Advanced stream-settings panel.
     EVT_BUTTON(XRCID("ID_CREATE_ADV"), tsFrame::OnCreateAdvanced)
@@ -216,8 +230,20 @@ void tsFrame::OnClose(wxCloseEvent&)
         g_frameList.DeleteObject(frame);
         frame->Destroy();
     }
+    while (!g_previewFrameList.IsEmpty()) {
+        PreviewFrame* preview = g_previewFrameList.GetFirst()->GetData();
+        preview->Hide();
+        preview->Close(true);
+        g_previewFrameList.DeleteObject(preview);
+        preview->Destroy();
+    }
 
     StoreEasyMode(m_easyMode);
+    if (g_gridDialog) {
+        g_gridDialog->Close(false);
+        delete g_gridDialog;
+        g_gridDialog = nullptr;
+    }
 
     ReleaseGpuLabels();
     // Identify windows left open would keep the program running after the

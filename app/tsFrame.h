@@ -7,9 +7,11 @@
 // The handlers live beside the concern they serve: this file's source holds the
 // window itself; MainWindowLook.cpp the look and the information panels;
 // StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
-// the create-window panel; layouts/DataPaths.cpp the data-folder paths;
-// panels/AdvancedPanel.cpp the advanced panel; panels/CameraPanel.cpp and
-// panels/CameraAttach.cpp the IP-camera panel.
+// the create-window panel; TilingCommands.cpp, StreamGridHandlers.cpp and
+// TimingsPanel.cpp beside it the bulk commands, the statistics dialog and the
+// custom timings; panels/AdvancedPanel.cpp the advanced panel;
+// panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
+// layouts/DataPaths.cpp the data-folder paths.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -126,6 +128,20 @@ public:
     // Refills the list with the names of the layouts; false (list empty) when
     // there is no list or the Layouts folder is missing or unreadable.
     bool FillLayoutList(wxItemContainer* list);
+    // Bulk windows, previews, GPU identification (panels/TilingCommands.cpp);
+    // statistics dialog (panels/StreamGridHandlers.cpp); custom input timings
+    // (panels/TimingsPanel.cpp).
+    void OnCreateBoard(wxCommandEvent& event);
+    void OnCreateAll(wxCommandEvent& event);
+    void OnAddPreview(wxCommandEvent& event);
+    void OnIdentifyGPUs(wxCommandEvent& event);
+    void OnCreateGrid(wxCommandEvent& event);
+    void OnCreateTimings(wxCommandEvent& event);
+    void OnTimingSelected(wxCommandEvent& event);
+    void OnAddTimings(wxCommandEvent& event);
+    void OnReplaceTimings(wxCommandEvent& event);
+    void OnResetTimings(wxCommandEvent& event);
+    void OnDoneCustom(wxCommandEvent& event);
 
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;

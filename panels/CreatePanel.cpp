@@ -18,6 +18,7 @@
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "platform/gui/WindowCalls.h"
+#include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
@@ -304,6 +305,11 @@ void tsFrame::OnDeleteAllWindows(wxCommandEvent&)
         StreamFrame* frame = g_frameList.GetFirst()->GetData();
         g_frameList.DeleteObject(frame);
         frame->Close(false);
+    }
+    while (!g_previewFrameList.IsEmpty()) {
+        PreviewFrame* preview = g_previewFrameList.GetFirst()->GetData();
+        g_previewFrameList.DeleteObject(preview);
+        preview->Close(false);
     }
     g_vwAPI->CloseAllStreams();
     g_vwAPI->EndCodeSection(0);

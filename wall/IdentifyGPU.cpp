@@ -24,6 +24,7 @@ wxBEGIN_EVENT_TABLE(tsIdentifyGPU, wxFrame)
     EVT_LEAVE_WINDOW(tsIdentifyGPU::OnMouse)
     EVT_MOUSEWHEEL(tsIdentifyGPU::OnMouse)
     EVT_CHAR(tsIdentifyGPU::OnChar)
+    EVT_SIZE(tsIdentifyGPU::OnSize)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -43,6 +44,8 @@ void tsIdentifyGPU::OnMouse(wxMouseEvent& event)
 }
 
 void tsIdentifyGPU::OnChar(wxKeyEvent&) { CloseIdentifyWindows(); }
+
+void tsIdentifyGPU::OnSize(wxSizeEvent&) {}
 
 void CloseIdentifyWindows()
 {

@@ -11,6 +11,8 @@ public:
 
     void OnMouse(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);
+    // Keeps the label at its fixed size: a frame would stretch its only child over itself.
+    void OnSize(wxSizeEvent& event);
 
 private:
     wxDECLARE_EVENT_TABLE();

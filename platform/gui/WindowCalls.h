@@ -38,3 +38,7 @@ void ApplyFrameStyle(wxTopLevelWindow* window, long style);
 // does; a hidden window, or one in the middle of being shown, is left alone
 // (raising presents a window on GTK, which would show it).
 void RaiseShownWindow(wxTopLevelWindow* window);
+
+// Makes a frame without children take the keys while it has the focus (its
+// char and key events), as a childless window does elsewhere.
+void TakeKeysInClientArea(wxTopLevelWindow* window);

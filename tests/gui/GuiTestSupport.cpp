@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 #include <wx/utils.h>
 
 #include <thread>
@@ -13,7 +14,14 @@ int ModalRecorder::Enter(wxDialog* dialog)
     entry.caption = dialog->GetTitle().utf8_string();
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         entry.message = box->GetMessage().utf8_string();
+    if (auto* prompt = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+        initialTexts.push_back(prompt->GetValue().utf8_string());
+        if (m_typedUsed < typed.size())
+            prompt->SetValue(wxString::FromUTF8(typed[m_typedUsed++]));
+    }
     shown.push_back(entry);
+    if (whileOpen)
+        whileOpen(dialog);
     return answer;
 }
 

@@ -21,10 +21,21 @@ public:
     std::vector<Shown> shown;
     // The answer returned for every dialog (wxID_OK by default).
     int answer = wxID_OK;
+    // Typed into the text-entry dialogs, one text per dialog in order; a
+    // dialog beyond them keeps its initial text.
+    std::vector<std::string> typed;
+    // The initial text of every text-entry dialog shown.
+    std::vector<std::string> initialTexts;
+    // Runs inside every dialog before it is answered (a test may close windows
+    // there, as a timer could while a dialog is open).
+    std::function<void(wxDialog*)> whileOpen;
 
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
+
+private:
+    std::size_t m_typedUsed = 0;
 };
 
 // Runs pending events and idle handlers until nothing is left, or for at least

@@ -14,9 +14,11 @@
 #include "app/UiControls.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
+#include "panels/StreamGridDialog.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
+#include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
@@ -102,6 +104,12 @@ void MainWindowTest::Stop()
         g_frameList.DeleteObject(frame);
         frame->Destroy();
     }
+    while (!g_previewFrameList.IsEmpty()) {
+        PreviewFrame* preview = g_previewFrameList.GetFirst()->GetData();
+        g_previewFrameList.DeleteObject(preview);
+        preview->Destroy();
+    }
+    g_gridDialog = nullptr;  // a child of the main window, gone with it
     CloseIdentifyWindows();
     ReleaseGpuLabels();
     for (wxWindow* window : wxTopLevelWindows)

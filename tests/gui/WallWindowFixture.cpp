@@ -15,6 +15,7 @@
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
+#include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
@@ -38,6 +39,8 @@ void WallWindowTest::Stop()
         g_frameList.DeleteObject(frame);
         frame->Close(true);
     }
+    while (!g_previewFrameList.IsEmpty())
+        g_previewFrameList.GetFirst()->GetData()->Close(true);
     CloseIdentifyWindows();
     ReleaseGpuLabels();
     PumpEvents();

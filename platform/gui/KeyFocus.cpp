@@ -1,0 +1,15 @@
+// A frame without children gets no keys on GTK: the toolkit listens for them
+// on the frame's client area, which is not focusable in a top-level window,
+// and GTK hands a key only to the window's focus widget.
+#include <gtk/gtk.h>
+#include <wx/toplevel.h>
+
+#include "WindowCalls.h"
+
+void TakeKeysInClientArea(wxTopLevelWindow* window)
+{
+    if (!window || !window->m_wxwindow)
+        return;
+    gtk_widget_set_can_focus(window->m_wxwindow, TRUE);
+    gtk_widget_grab_focus(window->m_wxwindow);
+}

@@ -1,0 +1,364 @@
+// An operator works the create panel's easy form by keyboard: "Add preview",
+// then F5 on the preview fetches a new picture (Ctrl+F5 does not) and a right
+// click opens its menu, where "Change preview dimension" asks for the width
+// and the height; "Windows for all inputs" tiles a window per usable input
+// over GPU output 0, and "Identify GPU outputs" lays a window over every
+// output until a click on one. The program runs on a display of the test's
+// own, so keys and clicks reach it alone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "X11Windows.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/TempDir.h"
+#include "wallsim/TestPattern.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kMainTitle = "Panoply-Manager - x64";
+const char* const kPreviewTitle = "Preview on Input 0";
+// Input 0 of the simulated wall's default wall.
+constexpr std::int32_t kInputId = 101;
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    bool Ok() const { return width > 0 && height > 0; }
+    PatternColour At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return PatternColour{rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Picture ReadPpm(const std::string& path)
+{
+    Picture picture;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> picture.width >> picture.height >> maximum;
+    in.get();
+    if (!in || magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0)
+        return Picture();
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    return in ? picture : Picture();
+}
+
+Picture Capture(unsigned long window)
+{
+    TempDir folder;
+    const std::string file = folder.File("window.ppm");
+    Shell("import -window " + std::to_string(window) + " -depth 8 ppm:" + file + " 2>/dev/null");
+    return ReadPpm(file);
+}
+
+bool Find(const Picture& haystack, const Picture& needle, int* x, int* y)
+{
+    for (int top = 0; top + needle.height <= haystack.height; ++top)
+        for (int left = 0; left + needle.width <= haystack.width; ++left) {
+            bool same = true;
+            for (int ny = 0; ny < needle.height && same; ++ny)
+                for (int nx = 0; nx < needle.width && same; ++nx)
+                    same = haystack.At(left + nx, top + ny) == needle.At(nx, ny);
+            if (same) {
+                *x = left;
+                *y = top;
+                return true;
+            }
+        }
+    return false;
+}
+
+// The preview shows the input's pattern scaled to the window: read in the
+// middle of each colour bar, below the id stripe.
+bool ShowsPattern(const Picture& shown)
+{
+    if (!shown.Ok())
+        return false;
+    for (int bar = 0; bar < 8; ++bar) {
+        const int x = (2 * bar + 1) * shown.width / 16;
+        const int y = shown.height * 3 / 4;
+        if (shown.At(x, y) != TestPatternPixel(kInputId, shown.width, shown.height, x, y))
+            return false;
+    }
+    return true;
+}
+
+class PreviewsAndTilingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Ok()) << display.Error();
+        ASSERT_TRUE(screen.Ok()) << "cannot connect to " << display.Name();
+    }
+
+    bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found)
+    {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        do {
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title == title) {
+                    *found = w;
+                    return true;
+                }
+            std::this_thread::sleep_for(20ms);
+        } while (run.Running() && std::chrono::steady_clock::now() < until);
+        return false;
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+    {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= until)
+                return condition();
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
+    static void Keys(const std::string& keys, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            Shell("xdotool key --delay 30 " + keys);
+        std::this_thread::sleep_for(150ms);
+    }
+
+    // Copies of the preview surface into a buffer so far (byte-count questions not counted).
+    std::size_t Fetches() const
+    {
+        std::size_t fetches = 0;
+        for (const LoggedCall& call : CallsNamed(run.WallLog(), "LockPreviewSurface"))
+            fetches += call.Arg("buffer") == "out" ? 1 : 0;
+        return fetches;
+    }
+
+    // Starts the program and opens the create panel's easy form with a click
+    // on "Create windows"; the main window afterwards.
+    bool OpenEasyForm(TopWindow* main)
+    {
+        std::string error;
+        if (!run.Start(ProgramOptions(), &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        if (!WaitForWindow(kMainTitle, 20s, main)) {
+            ADD_FAILURE() << Report();
+            return false;
+        }
+        const Picture createButton = [&] {
+            TempDir folder;
+            Shell("convert '" + run.WorkDir() + "/create.png' -depth 8 ppm:" + folder.File("create.ppm"));
+            return ReadPpm(folder.File("create.ppm"));
+        }();
+        int buttonX = 0, buttonY = 0;
+        if (!createButton.Ok() ||
+            !WaitFor([&] { return Find(Capture(main->id), createButton, &buttonX, &buttonY); }, 10s)) {
+            ADD_FAILURE() << "no Create button on the main window; " << Report();
+            return false;
+        }
+        Shell("xdotool mousemove --sync " + std::to_string(main->x + buttonX + createButton.width / 2) + " " +
+              std::to_string(main->y + buttonY + createButton.height / 2) + " click 1");
+        if (!WaitFor([&] { return !Find(Capture(main->id), createButton, &buttonX, &buttonY); }, 5s)) {
+            ADD_FAILURE() << "the main menu is still shown; " << Report();
+            return false;
+        }
+        Shell("xdotool windowfocus --sync " + std::to_string(main->id));
+        return true;
+    }
+
+    void CloseProgram(const TopWindow& main)
+    {
+        ASSERT_TRUE(screen.SendDeleteWindow(main.id));
+        const ProgramEnd end = run.WaitForExit(20s);
+        EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
+    }
+
+    std::string Report()
+    {
+        return "program: " + run.WaitForExit(0ms).Describe() + "\nits windows:\n" +
+               DescribeWindows(screen.WindowsOf(run.Pid())) + "stderr:\n" + run.Stderr();
+    }
+
+    PrivateDisplay display;
+    EnvironmentGuard environment;
+    bool displaySet = UseDisplay();
+    ProgramRun run;
+    X11Windows screen;
+
+private:
+    bool UseDisplay()
+    {
+        environment.Set("DISPLAY", display.Name());
+        return display.Ok();
+    }
+};
+
+TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesTheSurfaceFromItsMenu)
+{
+    // The easy form, as the program starts without a stored choice.
+    TopWindow main;
+    ASSERT_TRUE(OpenEasyForm(&main));
+
+    // From the clicked button: the form switch, the input (input 0 stays
+    // chosen), frame rate, picture size, "Add window", then "Add preview".
+    Keys("Tab", 6);
+    Keys("Return");
+
+    TopWindow preview;
+    ASSERT_TRUE(WaitForWindow(kPreviewTitle, 10s, &preview)) << Report();
+    EXPECT_TRUE(WaitFor([&] { return ShowsPattern(Capture(preview.id)); }, 5s)) << "no picture of input 0";
+    EXPECT_EQ(Fetches(), 1u);
+
+    // F5 fetches a new picture; with Ctrl held it does not.
+    Shell("xdotool windowfocus --sync " + std::to_string(preview.id));
+    Keys("F5");
+    EXPECT_TRUE(WaitFor([&] { return Fetches() == 2; }, 5s)) << Fetches() << " fetches; " << Report();
+    Keys("ctrl+F5");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Fetches(), 2u);
+
+    // A right click opens the menu; its second item asks for the surface's size.
+    Shell("xdotool mousemove --sync " + std::to_string(preview.x + preview.width / 2) + " " +
+          std::to_string(preview.y + preview.height / 2) + " click 3");
+    std::this_thread::sleep_for(400ms);
+    Keys("Down", 2);
+    Keys("Return");
+    TopWindow prompt;
+    ASSERT_TRUE(WaitForWindow("Preview Surface Width", 5s, &prompt)) << Report();
+    Shell("xdotool windowfocus --sync " + std::to_string(prompt.id));
+    Keys("ctrl+a");
+    Shell("xdotool type --delay 30 640");
+    Keys("Return");
+    ASSERT_TRUE(WaitForWindow("Preview Surface Height", 5s, &prompt)) << Report();
+    Shell("xdotool windowfocus --sync " + std::to_string(prompt.id));
+    Keys("ctrl+a");
+    Shell("xdotool type --delay 30 480");
+    Keys("Return");
+
+    std::vector<LoggedCall> created;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            created = CallsNamed(run.WallLog(), "CreatePreviewSurface");
+            return created.size() == 2;  // start-up's, then the operator's
+        },
+        5s))
+        << Report();
+    if (created.size() == 2) {
+        EXPECT_EQ(created[1].Num("width"), 640);
+        EXPECT_EQ(created[1].Num("height"), 480);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Fetches() == 3; }, 5s)) << "the new surface is fetched at once";
+    EXPECT_TRUE(WaitFor([&] { return ShowsPattern(Capture(preview.id)); }, 5s));
+    CloseProgram(main);
+}
+
+TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifiesTheOutputs)
+{
+    TopWindow main;
+    ASSERT_TRUE(OpenEasyForm(&main));
+    // Past "Add preview": "Windows for all inputs".
+    Keys("Tab", 7);
+    Keys("Return");
+
+    // One window per usable input (the wall's graphics and live video inputs),
+    // 400 x 300, at most four to a row of the 1920 wide output.
+    std::vector<TopWindow> tiled;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            tiled.clear();
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title.rfind("Input ", 0) == 0)
+                    tiled.push_back(w);
+            return !tiled.empty() && tiled.size() == CallsNamed(run.WallLog(), "AttachStream").size();
+        },
+        10s))
+        << Report();
+    EXPECT_GE(tiled.size(), 2u);
+    for (const TopWindow& w : tiled) {
+        EXPECT_EQ(w.width, 400) << w.title;
+        EXPECT_EQ(w.height, 300) << w.title;
+        EXPECT_EQ(w.x % 400, 0) << w.title;
+        EXPECT_LT(w.x, 1600) << w.title;
+        EXPECT_EQ(w.y % 300, 0) << w.title;
+    }
+    const std::vector<LoggedCall> log = run.WallLog();
+    const std::vector<std::string> names = CallNames(log);
+    std::size_t begin = 0, end = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "BeginCodeSection")
+            begin = i;
+        if (names[i] == "EndCodeSection")
+            end = i;
+    }
+    EXPECT_LT(begin, end);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "AttachStream") {
+            EXPECT_GT(i, begin);
+            EXPECT_LT(i, end);
+        }
+
+    // The main window kept the focus on the button: the next one identifies.
+    Shell("xdotool windowfocus --sync " + std::to_string(main.id));
+    Keys("Tab");
+    Keys("Return");
+    std::vector<TopWindow> identify;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            identify.clear();
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title.rfind(" GPU ", 0) == 0)
+                    identify.push_back(w);
+            return identify.size() == 4;
+        },
+        10s))
+        << Report();
+    for (const TopWindow& w : identify) {
+        EXPECT_EQ(w.width, 1920) << w.title;
+        EXPECT_EQ(w.height, 1080) << w.title;
+    }
+    // A click on any of them closes them all.
+    if (!identify.empty()) {
+        Shell("xdotool mousemove --sync " + std::to_string(identify[0].x + 960) + " " +
+              std::to_string(identify[0].y + 700) + " click 1");
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                    if (w.title.rfind(" GPU ", 0) == 0)
+                        return false;
+                return true;
+            },
+            5s))
+            << Report();
+    }
+    CloseProgram(main);
+}
+
+}  // namespace
