@@ -257,6 +257,8 @@ private:
             SendWhenWindows(index);
     }
     void ResetAfterLastWindow(int index);
+    // The output bounds around the given rectangle (none: only the attached windows).
+    void UpdateOutputBoundsAround(int index, const RECT* given);
     void FreeTables();
     void StatsThreadProc();
     void NewStreamThreadProc();
