@@ -157,12 +157,14 @@ void vwAPIClass::Init()
                 QueryAttribute24(static_cast<int>(i));
             }
             m_stopEvent = CreateEvent(true, false);
+            // The new-stream thread may merge a report at once (one queued before
+            // start-up): the event it sets must already exist.
+            m_streamsChanged = CreateEvent(true, false);
             m_statsThread = std::thread(&vwAPIClass::StatsThreadProc, this);
             m_newStreamThread = std::thread(&vwAPIClass::NewStreamThreadProc, this);
             std::int32_t width = 320;
             std::int32_t height = 240;
             CreatePreviewSurface(&width, &height);
-            m_streamsChanged = CreateEvent(true, false);
         }
     }
 

@@ -85,9 +85,7 @@ protected:
     // Starts a binding on tests/walls/<wall> ("" for the built-in wall).
     void Start(const std::string& wall = "mixed-inputs.ini", bool fakeClock = false)
     {
-        m_environment.Set("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
-        m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
-        m_environment.Set("PANOPLY_VWAPI_LIBRARY", m_library.empty() ? WallLibraryPath("ksvvwd") : m_library);
+        SetEnvironment(wall);
         SetWindowGeometryProvider(&geometry);
         if (fakeClock)
             vwAPIClass::SetPerformanceClock(PerformanceClock{FakeClock::Counter, FakeClock::Frequency});
@@ -104,6 +102,15 @@ protected:
         SetWindowGeometryProvider(nullptr);
         m_environment.Restore();
     }
+
+    // The simulated wall's environment, as Start sets it.
+    void SetEnvironment(const std::string& wall)
+    {
+        m_environment.Set("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
+        m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
+        m_environment.Set("PANOPLY_VWAPI_LIBRARY", LibraryPath());
+    }
+    std::string LibraryPath() const { return m_library.empty() ? WallLibraryPath("ksvvwd") : m_library; }
 
     void UseLibrary(const std::string& name) { m_library = WallLibraryPath(name); }
 

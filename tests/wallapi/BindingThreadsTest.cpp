@@ -2,7 +2,10 @@
 // setters and attachments, the new-stream thread's merges, the statistics
 // ticks, camera reports from the library's thread and a remote client's reads.
 // Meant to be run under the thread sanitizer as well.
+#include <dlfcn.h>
+
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "BindingFixture.h"
@@ -86,4 +89,32 @@ TEST_F(BindingTest, SharedTablesStayWholeUnderEveryThread)
     EXPECT_EQ(lostSettings.load(), 0);
     EXPECT_EQ(tornRecords.load(), 0);
     EXPECT_EQ(binding->m_streamCount, 5u);
+}
+
+// A changed input the library reported before the binding started is merged by
+// the new-stream thread as soon as it runs, and its event still tells the
+// streams-changed thread.
+TEST_F(BindingTest, ReportQueuedBeforeStartUpReachesTheStreamsChangedEvent)
+{
+    SetEnvironment("mixed-inputs.ini");
+    // The library is loaded, and holds the report, before the binding loads it too.
+    std::unique_ptr<void, int (*)(void*)> library(dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL), dlclose);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto setSignal = reinterpret_cast<int (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)>(
+        dlsym(library.get(), "wallsim_set_signal"));
+    auto report = reinterpret_cast<int (*)(std::int32_t)>(dlsym(library.get(), "wallsim_report_stream"));
+    ASSERT_NE(setSignal, nullptr);
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(setSignal(101, 1920, 1080, 60, 0), 1);
+    ASSERT_EQ(report(101), 1);
+
+    Start();
+    HANDLE changed = binding->GetStreamsChangedEvent();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(WaitForSingleObject(changed, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(Record(0).width, 1920);
+    std::int32_t changes = 0;
+    binding->GetSourceChangeCount(0, &changes);
+    EXPECT_EQ(changes, 1);
+    Stop();
 }
