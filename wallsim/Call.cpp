@@ -62,6 +62,11 @@ std::uint32_t Call::ReturnUnsigned(std::uint32_t real)
     return result;
 }
 
+std::uint32_t Call::ReturnFilled(std::uint32_t filled)
+{
+    return ReturnUnsigned(m_session && GetWall().fillAnswersOne ? 1u : filled);
+}
+
 HANDLE Call::ReturnHandle(HANDLE real)
 {
     const HANDLE result = Fails() ? nullptr : real;

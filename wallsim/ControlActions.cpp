@@ -170,6 +170,13 @@ bool SetPreviewRefuse(Session& s, bool on)
     return true;
 }
 
+bool SetFillAnswerOne(Session& s, bool on)
+{
+    Lock lock(s.Lock());
+    s.GetWall().fillAnswersOne = on;
+    return true;
+}
+
 bool AdvanceTime(Session& s, std::int32_t milliseconds)
 {
     if (milliseconds < 0)

@@ -23,6 +23,7 @@ bool SetCameraSilent(Session& s, bool on);
 bool SetSyncCameraReports(Session& s, bool on);
 bool SetPreviewGrant(Session& s, std::int32_t width, std::int32_t height);
 bool SetPreviewRefuse(Session& s, bool on);
+bool SetFillAnswerOne(Session& s, bool on);
 bool AdvanceTime(Session& s, std::int32_t milliseconds);
 bool SetRendering(Session& s, bool on);
 bool Reset(Session& s);

@@ -99,6 +99,8 @@ bool Run(Session& s, const Words& w)
         return w.size() == 3 && ParseInt32(w[1], a) && ParseInt32(w[2], b) && control::SetPreviewGrant(s, a, b);
     if (cmd == "preview-refuse")
         return w.size() == 2 && ParseBool(w[1], on) && control::SetPreviewRefuse(s, on);
+    if (cmd == "fill-answer")
+        return w.size() == 2 && (w[1] == "one" || w[1] == "count") && control::SetFillAnswerOne(s, w[1] == "one");
     if (cmd == "advance-time")
         return w.size() == 2 && ParseInt32(w[1], a) && control::AdvanceTime(s, a);
     if (cmd == "rendering")

@@ -22,6 +22,9 @@
 //   camera-sync-reports on|off synchronous attach and detach are reported too
 //   preview-grant <w> <h>      the size CreatePreviewSurface grants (0 0: normal)
 //   preview-refuse on|off      CreatePreviewSurface fails
+//   fill-answer one|count      a successful fill of records (GetEngines, QueryStreams,
+//                              QueryNewStreams, GetInputModeList, ... with an array)
+//                              returns 1 (one) or the number filled (count, default)
 //   advance-time <ms>          move the wall's clock on
 //   rendering on|off           paint the attached windows (default on)
 //   reset                      discard the wall; the next call rebuilds it

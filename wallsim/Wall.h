@@ -86,6 +86,7 @@ public:
     CountAnswers previewBytes;            // LockPreviewSurface(id, null) per thread
     CameraSwitches cameras;
     bool rendering = true;  // off: the attached windows are left to the program
+    bool fillAnswersOne = false;  // a successful fill answers 1, not the number of records filled
     std::map<std::string, std::uint32_t> forced;  // entry point -> forced result bits
 
 private:

@@ -3,6 +3,8 @@
 // window geometry from a table, and the binding loading the library itself.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -99,8 +101,24 @@ protected:
     void Stop()
     {
         binding.reset();
+        if (m_ahead) {
+            dlclose(m_ahead);
+            m_ahead = nullptr;
+        }
         SetWindowGeometryProvider(nullptr);
         m_environment.Restore();
+    }
+
+    // Runs a control command line on tests/walls/<wall> before the binding
+    // exists: the library is loaded ahead of it (and stays loaded until Stop),
+    // so that what the command queues waits for the binding's start-up.
+    bool CommandBeforeStart(const std::string& wall, const std::string& line)
+    {
+        SetEnvironment(wall);
+        if (!m_ahead)
+            m_ahead = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto command = m_ahead ? reinterpret_cast<int (*)(const char*)>(dlsym(m_ahead, "wallsim_command")) : nullptr;
+        return command && command(line.c_str()) == 1;
     }
 
     // The simulated wall's environment, as Start sets it.
@@ -156,5 +174,6 @@ protected:
 private:
     TempDir m_dir;
     std::string m_library;
+    void* m_ahead = nullptr;  // the library loaded ahead of the binding
     EnvironmentGuard m_environment;
 };

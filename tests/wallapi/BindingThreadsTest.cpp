@@ -2,10 +2,7 @@
 // setters and attachments, the new-stream thread's merges, the statistics
 // ticks, camera reports from the library's thread and a remote client's reads.
 // Meant to be run under the thread sanitizer as well.
-#include <dlfcn.h>
-
 #include <atomic>
-#include <memory>
 #include <thread>
 
 #include "BindingFixture.h"
@@ -96,18 +93,7 @@ TEST_F(BindingTest, SharedTablesStayWholeUnderEveryThread)
 // streams-changed thread.
 TEST_F(BindingTest, ReportQueuedBeforeStartUpReachesTheStreamsChangedEvent)
 {
-    SetEnvironment("mixed-inputs.ini");
-    // The library is loaded, and holds the report, before the binding loads it too.
-    std::unique_ptr<void, int (*)(void*)> library(dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL), dlclose);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto setSignal = reinterpret_cast<int (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)>(
-        dlsym(library.get(), "wallsim_set_signal"));
-    auto report = reinterpret_cast<int (*)(std::int32_t)>(dlsym(library.get(), "wallsim_report_stream"));
-    ASSERT_NE(setSignal, nullptr);
-    ASSERT_NE(report, nullptr);
-    ASSERT_EQ(setSignal(101, 1920, 1080, 60, 0), 1);
-    ASSERT_EQ(report(101), 1);
-
+    ASSERT_TRUE(CommandBeforeStart("mixed-inputs.ini", "report 101 width=1920 height=1080"));
     Start();
     HANDLE changed = binding->GetStreamsChangedEvent();
     ASSERT_NE(changed, nullptr);
@@ -116,5 +102,4 @@ TEST_F(BindingTest, ReportQueuedBeforeStartUpReachesTheStreamsChangedEvent)
     std::int32_t changes = 0;
     binding->GetSourceChangeCount(0, &changes);
     EXPECT_EQ(changes, 1);
-    Stop();
 }
