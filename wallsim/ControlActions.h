@@ -18,6 +18,7 @@ bool SetFrameCounters(Session& s, std::int32_t id, std::uint32_t captured, std::
 bool FireCameraEvent(Session& s, std::int32_t type, std::int32_t id);
 bool ForceResult(Session& s, const char* entryPoint, std::int64_t value);
 bool ClearForcedResult(Session& s, const char* entryPoint);
+bool SetCallDelay(Session& s, const char* entryPoint, std::int32_t milliseconds);
 bool SetCameraDelay(Session& s, std::int32_t milliseconds);
 bool SetCameraSilent(Session& s, bool on);
 bool SetSyncCameraReports(Session& s, bool on);

@@ -94,6 +94,8 @@ TEST_F(BindingTest, SharedTablesStayWholeUnderEveryThread)
 TEST_F(BindingTest, ReportQueuedBeforeStartUpReachesTheStreamsChangedEvent)
 {
     ASSERT_TRUE(CommandBeforeStart("mixed-inputs.ini", "report 101 width=1920 height=1080"));
+    // Start-up's last steps are slow: the new-stream thread merges the report first.
+    ASSERT_TRUE(CommandBeforeStart("mixed-inputs.ini", "delay CreatePreviewSurface 300"));
     Start();
     HANDLE changed = binding->GetStreamsChangedEvent();
     ASSERT_NE(changed, nullptr);

@@ -2,7 +2,10 @@
 // call fail without touching its outputs.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "WallSimTestHelpers.h"
@@ -120,4 +123,25 @@ TEST_F(ForcedResultTest, FillsCanAnswerSuccessAlone)
 
     ASSERT_EQ(control.set_fill_answer_one(0), 1);
     EXPECT_EQ(api.GetInputModeList(read, 2), 2u);
+}
+
+TEST_F(ForcedResultTest, DelayedCallWaitsWithoutHoldingTheWall)
+{
+    const WallSimClient& control = wall.Control();
+    EXPECT_EQ(control.command("delay NoSuchCall 10"), 0);
+    EXPECT_EQ(control.command("delay GetDesktop -1"), 0);
+    ASSERT_EQ(control.command("delay GetDesktop 300"), 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> done{false};
+    std::thread slow([&] {
+        DesktopRecord desktop = {};
+        EXPECT_NE(api.GetDesktop(&desktop), 0);
+        done = true;
+    });
+    // Another call goes through while the delayed one waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GT(api.GetEngines(nullptr), 0u);
+    EXPECT_FALSE(done);
+    slow.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
 }
