@@ -1,5 +1,6 @@
 // The main of the in-process toolkit tests: starts the toolkit on the virtual
-// display (X11 backend, so window handles are X11 ids), runs the tests, ends it.
+// display in the program's own environment (X11 backend, so window handles are
+// X11 ids; no OpenGL), runs the tests, ends it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -7,6 +8,8 @@
 #include <wx/log.h>
 
 #include <cstdlib>
+
+#include "app/ToolkitEnvironment.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    setenv("GDK_BACKEND", "x11", 1);
+    PrepareToolkitEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (the build's test discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests))
