@@ -148,7 +148,7 @@ TEST(DynamicLibrary, WallNameLoadsThePathInTheVariable)
 // Set in the copy of this program that the test below runs in a folder of its own.
 constexpr const char* kIsolatedRun = "PANOPLY_TEST_LOADER_ISOLATED";
 
-TEST(DynamicLibrary, AMissingPathInTheVariableIsSkipped)
+TEST(DynamicLibrary, AMissingPathInTheVariableIsPassedOver)
 {
     ScopedEnv env("PANOPLY_VWAPI_LIBRARY", "/nonexistent/folder/libksvvwd.so");
     // It stays first in the list, but LoadLibraryA only opens candidates that exist.
@@ -169,7 +169,7 @@ TEST(DynamicLibrary, AMissingPathInTheVariableIsSkipped)
     std::filesystem::copy_file(ExecutablePath(), copy);
     ScopedEnv isolated(kIsolatedRun, "1");
     const std::string command =
-        "'" + copy + "' --gtest_filter=DynamicLibrary.AMissingPathInTheVariableIsSkipped 2>&1";
+        "'" + copy + "' --gtest_filter=DynamicLibrary.AMissingPathInTheVariableIsPassedOver 2>&1";
     FILE* run = popen(command.c_str(), "r");
     ASSERT_NE(run, nullptr);
     std::string output;
