@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "app/UiControls.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "panels/SpinRange.h"
 #include "platform/Registry.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/GpuLabels.h"
@@ -196,14 +198,15 @@ void FillBoardChoice()
     boards->SetSelection(0);
 }
 
+// From the desktop's size in 64 bits: the library may report any 32-bit size.
 void SetSpinRanges()
 {
-    const int width = g_vwAPI->m_desktop.width;
-    const int height = g_vwAPI->m_desktop.height;
-    FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->SetRange(1, width);
-    FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT")->SetRange(1, height);
-    FindControl<wxSpinCtrl>("ID_CREATE_LEFT")->SetRange(0, width - 1);
-    FindControl<wxSpinCtrl>("ID_CREATE_TOP")->SetRange(0, height - 1);
+    const std::int64_t width = g_vwAPI->m_desktop.width;
+    const std::int64_t height = g_vwAPI->m_desktop.height;
+    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_WIDTH"), 1, width);
+    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT"), 1, height);
+    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_LEFT"), 0, width - 1);
+    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_TOP"), 0, height - 1);
 }
 
 // The licence text as the file holds it; read in pieces of at most 4999

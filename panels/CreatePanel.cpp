@@ -17,6 +17,7 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
+#include "panels/SpinRange.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
@@ -88,10 +89,10 @@ void ResetRegionSpins(std::uint32_t input)
     const StreamRecord record = InputRecord(input);
     for (const char* name : {"ID_CREATE_REGION_LEFT", "ID_CREATE_REGION_RIGHT"})
         if (wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name))
-            spin->SetRange(0, record.width);
+            SetSpinRange(spin, 0, record.width);
     for (const char* name : {"ID_CREATE_REGION_TOP", "ID_CREATE_REGION_BOTTOM"})
         if (wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name))
-            spin->SetRange(0, record.height);
+            SetSpinRange(spin, 0, record.height);
     for (const char* name :
          {"ID_CREATE_REGION_LEFT", "ID_CREATE_REGION_TOP", "ID_CREATE_REGION_RIGHT", "ID_CREATE_REGION_BOTTOM"})
         SetSpin(name, 0);

@@ -80,8 +80,12 @@ RegistryDocument RegistryDocument::Parse(const std::string& text)
             end = text.size();
         Line line;
         line.text = text.substr(start, end - start);
+        if (end < text.size())
+            line.end = "\n";
+        // One CR before the LF belongs to the line end; any other stays in the text.
         if (!line.text.empty() && line.text.back() == '\r') {
             line.text.pop_back();
+            line.end.insert(0, "\r");
             if (start == 0)
                 doc.m_crlf = true;
         }
@@ -109,13 +113,23 @@ RegistryDocument RegistryDocument::Parse(const std::string& text)
 
 std::string RegistryDocument::Text() const
 {
-    const char* end = m_crlf ? "\r\n" : "\n";
     std::string text;
-    for (const Line& line : m_lines) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
         text += line.text;
-        text += end;
+        text += line.end;
+        // A last line without a line end that is last no more gets one.
+        const bool last = i + 1 == m_lines.size();
+        if (!last && (line.end.empty() || line.end.back() != '\n'))
+            text += line.end.empty() && m_crlf ? "\r\n" : "\n";
     }
     return text;
+}
+
+RegistryDocument::Line RegistryDocument::NewLine(std::string text, Kind kind, const std::string& section,
+                                                  const std::string& name, const std::string& value) const
+{
+    return Line{std::move(text), kind, section, name, value, m_crlf ? "\r\n" : "\n"};
 }
 
 bool RegistryDocument::HasKey(const std::string& key) const
@@ -143,8 +157,8 @@ bool RegistryDocument::FindValue(const std::string& key, const std::string& name
 void RegistryDocument::AppendSection(const std::string& key)
 {
     if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
-        m_lines.push_back(Line{"", Kind::Other, m_lines.back().section, "", ""});
-    m_lines.push_back(Line{"[" + key + "]", Kind::Section, key, "", ""});
+        m_lines.push_back(NewLine("", Kind::Other, m_lines.back().section));
+    m_lines.push_back(NewLine("[" + key + "]", Kind::Section, key));
 }
 
 bool RegistryDocument::AddKey(const std::string& key)
@@ -164,7 +178,7 @@ void RegistryDocument::SetValue(const std::string& key, const std::string& name,
             return;
         }
     }
-    Line line{name + "=" + value, Kind::Value, key, name, value};
+    Line line = NewLine(name + "=" + value, Kind::Value, key, name, value);
     // After the last non-blank line of the key's last section.
     for (std::size_t i = m_lines.size(); i-- > 0;) {
         if (m_lines[i].kind != Kind::Section || !SameName(m_lines[i].section, key))

@@ -6,8 +6,10 @@
 // Windows registry names do. Lines that are neither a section nor a value
 // (blank lines, comments starting with ';' or '#', anything else) are kept as
 // they are when the text is written back, and so are all other sections and
-// values. A value set anew goes to the end of the key's last section, so that
-// it is the one a reader takes when the key has several sections or lines.
+// values. Every line keeps its own line end, byte for byte (a hand-edited file
+// may mix LF, CR LF and CR CR LF); new lines take the first line's. A value set
+// anew goes to the end of the key's last section, so that it is the one a
+// reader takes when the key has several sections or lines.
 #include <string>
 #include <vector>
 
@@ -40,11 +42,15 @@ private:
         std::string section;  // normalised key of the section this line is in ("" before the first)
         std::string name;     // a value line's name and value, trimmed
         std::string value;
+        std::string end;      // the line end as read: "\n", "\r\n", or "" for a last line without one
     };
+    // A new line in the key's section, ending as the file's first line does.
+    Line NewLine(std::string text, Kind kind, const std::string& section, const std::string& name = "",
+                 const std::string& value = "") const;
     void AppendSection(const std::string& key);
 
     std::vector<Line> m_lines;
-    bool m_crlf = false;  // lines end in CR LF
+    bool m_crlf = false;  // the first line ends in CR LF
 };
 
 // Reads the file into document. A missing file reads as empty and sets

@@ -70,7 +70,7 @@ void PreviewFrame::RefreshImage()
         const bool sane = width > 0 && height > 0 && static_cast<std::uint32_t>(width) <= kMaxPreviewSide &&
                           static_cast<std::uint32_t>(height) <= kMaxPreviewSide;
         const std::int64_t bytes = sane ? static_cast<std::int64_t>(width) * height * 4 : 0;
-        const int count = g_vwAPI->LockPreviewSurface(index, nullptr);
+        const int count = g_vwAPI->LockPreviewSurface(index, nullptr, 0);
         if (sane && count > 0 && static_cast<std::int64_t>(count) == bytes) {
             std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
             if (g_vwAPI->LockPreviewSurface(index, buffer.data(), buffer.size())) {

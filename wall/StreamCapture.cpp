@@ -29,7 +29,7 @@ void PackBgrxAsRgb(std::uint8_t* pixels, std::size_t pixelCount)
 bool CapturePreviewToFile(vwAPIClass& api, int input, const std::string& path)
 {
     const std::int32_t width = api.m_previewWidth, height = api.m_previewHeight;
-    const int count = api.LockPreviewSurface(input, nullptr);
+    const int count = api.LockPreviewSurface(input, nullptr, 0);
     if (!PreviewHoldsSurface(count, width, height))
         return false;
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(count)]);

@@ -157,12 +157,14 @@ void vwAPIClass::Init()
                 QueryAttribute24(static_cast<int>(i));
             }
             m_stopEvent = CreateEvent(true, false);
+            // The new-stream thread may merge a report at once (one queued before
+            // start-up): the event it sets must already exist.
+            m_streamsChanged = CreateEvent(true, false);
             m_statsThread = std::thread(&vwAPIClass::StatsThreadProc, this);
             m_newStreamThread = std::thread(&vwAPIClass::NewStreamThreadProc, this);
             std::int32_t width = 320;
             std::int32_t height = 240;
             CreatePreviewSurface(&width, &height);
-            m_streamsChanged = CreateEvent(true, false);
         }
     }
 
@@ -320,14 +322,15 @@ int vwAPIClass::LockPreviewSurface(int index, void* buffer, std::size_t bufferSi
 {
     if (!ValidIndex(index))
         return 0;
-    std::int32_t id = StreamId(index);
     if (buffer) {
-        // The library writes as many bytes as its image holds: never more than the buffer takes.
-        std::int32_t needed = g_vwFunctions.LockPreviewSurface(id, nullptr);
-        if (needed <= 0 || static_cast<std::size_t>(needed) > bufferSize)
+        // The library writes the whole image of the surface it granted: never
+        // let it write past the buffer. No surface, no image to fill.
+        const std::uint64_t needed = static_cast<std::uint64_t>(m_previewWidth < 0 ? 0 : m_previewWidth) *
+                                     static_cast<std::uint64_t>(m_previewHeight < 0 ? 0 : m_previewHeight) * 4u;
+        if (needed == 0 || needed > bufferSize)
             return 0;
     }
-    return g_vwFunctions.LockPreviewSurface(id, buffer);
+    return g_vwFunctions.LockPreviewSurface(StreamId(index), buffer);
 }
 
 int vwAPIClass::UnlockPreviewSurface(int index)

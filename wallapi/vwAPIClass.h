@@ -83,10 +83,12 @@ public:
     // Preview surface
     int CreatePreviewSurface(std::int32_t* width, std::int32_t* height);
     void ReleasePreviewSurface();
-    // With a null buffer: the byte count of the input's preview image. With a
-    // buffer of bufferSize bytes: fills it, non-zero on success; an image that
-    // does not fit the buffer is refused (0, nothing written).
-    int LockPreviewSurface(int index, void* buffer, std::size_t bufferSize = 0);
+    // With a null buffer: the byte count of the input's preview image
+    // (bufferSize is not looked at). With a buffer: bufferSize is the number of
+    // bytes it holds; it is filled with the m_previewWidth x m_previewHeight
+    // image, non-zero on success. A buffer too small for that image is refused
+    // (0) before the library is asked to write into it.
+    int LockPreviewSurface(int index, void* buffer, std::size_t bufferSize);
     int UnlockPreviewSurface(int index);
 
     void BeginCodeSection(std::int32_t value);
@@ -255,6 +257,8 @@ private:
             SendWhenWindows(index);
     }
     void ResetAfterLastWindow(int index);
+    // The output bounds around the given rectangle (none: only the attached windows).
+    void UpdateOutputBoundsAround(int index, const RECT* given);
     void FreeTables();
     void StatsThreadProc();
     void NewStreamThreadProc();

@@ -124,10 +124,10 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
         isNew = true;
     }
 
-    // 2. A window's reference is where it stands; a preview reference brings its own.
+    // 2. A window's reference is where it stands; a preview reference brings its
+    // own. A window that cannot be read has none and adds nothing to the bounds.
     RECT reference = {left, top, right, bottom};
-    if (window && !GetWindowRect(window, &reference))
-        reference = RECT{0, 0, 0, 0};
+    const bool hasReference = !window || GetWindowRect(window, &reference);
 
     // 3. The first window opens the stream.
     if (!state.windows)
@@ -157,7 +157,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
 
     // 6.
     if (GetDesktopMode() != DESKTOP_STATIC) {
-        UpdateOutputBounds(index, reference.left, reference.top, reference.right, reference.bottom);
+        UpdateOutputBoundsAround(index, hasReference ? &reference : nullptr);
     } else {
         record.settings &= ~SETTING_OUTPUT_BOUNDS;
         SendRecord(index);
@@ -334,6 +334,12 @@ void vwAPIClass::DisableAutoPrescale(int index)
 
 void vwAPIClass::UpdateOutputBounds(int index, int left, int top, int right, int bottom)
 {
+    const RECT given = {left, top, right, bottom};
+    UpdateOutputBoundsAround(index, &given);
+}
+
+void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given)
+{
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // 1.
     if (!ValidIndex(index) || GetDesktopMode() == DESKTOP_STATIC)
@@ -345,21 +351,32 @@ void vwAPIClass::UpdateOutputBounds(int index, int left, int top, int right, int
     record.settings |= SETTING_OUTPUT_BOUNDS;
     RECT before = record.outputBounds;
 
-    // 3. The box around the given rectangle and every attached window.
-    RECT box = {left, top, right, bottom};
+    // 3. The box around the given rectangle and every attached window whose
+    // rectangle can be read; with none of them there is no box.
+    RECT box = {0, 0, 0, 0};
+    bool hasBox = false;
+    const auto grow = [&](const RECT& r) {
+        if (!hasBox) {
+            box = r;
+            hasBox = true;
+            return;
+        }
+        if (r.left < box.left) box.left = r.left;
+        if (r.top < box.top) box.top = r.top;
+        if (r.right > box.right) box.right = r.right;
+        if (r.bottom > box.bottom) box.bottom = r.bottom;
+    };
+    if (given)
+        grow(*given);
     for (WindowNode* node = state.windows; node; node = node->next) {
         RECT outer;
-        if (!node->window || !GetWindowRect(node->window, &outer))
-            continue;
-        if (outer.left < box.left) box.left = outer.left;
-        if (outer.top < box.top) box.top = outer.top;
-        if (outer.right > box.right) box.right = outer.right;
-        if (outer.bottom > box.bottom) box.bottom = outer.bottom;
+        if (node->window && GetWindowRect(node->window, &outer))
+            grow(outer);
     }
 
     // 4. Every GPU output the box reaches; edges are exclusive.
     RECT bounds = {0, 0, 0, 0};
-    for (std::uint32_t e = 0; e < m_engineCount; ++e) {
+    for (std::uint32_t e = 0; hasBox && e < m_engineCount; ++e) {
         RECT overlap;
         if (IntersectRect(&overlap, &box, &m_engines[e].bounds))
             UnionRect(&bounds, &bounds, &m_engines[e].bounds);

@@ -64,9 +64,13 @@ bool vwAPIClass::LoadInputModeList()
     m_modes = new (std::nothrow) InputModeRecord[count]();
     if (!m_modes)
         return false;
-    std::uint32_t filled = g_vwFunctions.GetInputModeList(m_modes, count);
-    // Keep only what the library filled, should its list have shrunk meanwhile.
-    m_modeCount = filled < count ? filled : count;
+    // The count is the one asked for; the fill answers only success or failure.
+    if (g_vwFunctions.GetInputModeList(m_modes, count) == 0) {
+        delete[] m_modes;
+        m_modes = nullptr;
+        return false;
+    }
+    m_modeCount = count;
     return true;
 }
 
@@ -90,9 +94,9 @@ bool vwAPIClass::AddInputMode(std::int32_t width, std::int32_t height, std::int3
     if (count == 0)
         return true;
     std::vector<InputModeRecord> modes(count + 1);
-    std::uint32_t filled = g_vwFunctions.GetInputModeList(modes.data(), count);
-    if (filled < count)
-        count = filled;
+    // A list that could not be read is not sent back: it would replace the library's own.
+    if (g_vwFunctions.GetInputModeList(modes.data(), count) == 0)
+        return true;
     modes[count] = InputModeRecord{width,       height,     refresh,     pixelClock, hFrequency, hFrontPorch,
                                    hSync,       hBackPorch, vFrontPorch, vSync,      vBackPorch};
     g_vwFunctions.SetInputModeList(modes.data(), count + 1);

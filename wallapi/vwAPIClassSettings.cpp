@@ -137,13 +137,11 @@ void vwAPIClass::OnNewStreams()
         return;
     // 2.
     std::unique_ptr<StreamRecord[]> records(new (std::nothrow) StreamRecord[count]());
-    if (records) {
-        std::uint32_t filled = g_vwFunctions.QueryNewStreams(records.get());
-        if (filled > count)
-            filled = count;
+    // The fill answers success or failure; the records are the count asked for.
+    if (records && g_vwFunctions.QueryNewStreams(records.get()) != 0) {
         // 3.
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        for (std::uint32_t r = 0; r < filled; ++r) {
+        for (std::uint32_t r = 0; r < count; ++r) {
             std::uint32_t index = MergeChangedStream(records[r]);
             if (index < m_streamCount) {
                 QueryConnectionType(static_cast<int>(index));

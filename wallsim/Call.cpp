@@ -1,13 +1,23 @@
 #include "Call.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <thread>
 
 Call::Call(const char* name) : m_session(Session::Current()), m_line(name)
 {
     if (!m_session)
         return;
     m_lock = std::unique_lock<std::mutex>(m_session->Lock());
+    const auto delay = GetWall().delays.find(name);
+    if (delay != GetWall().delays.end() && delay->second > 0) {
+        // Other threads' calls go on meanwhile: the wait is for races in the caller.
+        const auto wait = std::chrono::milliseconds(delay->second);
+        m_lock.unlock();
+        std::this_thread::sleep_for(wait);
+        m_lock.lock();
+    }
     const auto& forced = GetWall().forced;
     const auto it = forced.find(name);
     if (it != forced.end()) {
@@ -60,6 +70,11 @@ std::uint32_t Call::ReturnUnsigned(std::uint32_t real)
     const std::uint32_t result = !m_session ? 0 : m_hasForced ? m_forced : real;
     Finish(std::to_string(result));
     return result;
+}
+
+std::uint32_t Call::ReturnFilled(std::uint32_t filled)
+{
+    return ReturnUnsigned(m_session && GetWall().fillAnswersOne ? 1u : filled);
 }
 
 HANDLE Call::ReturnHandle(HANDLE real)

@@ -36,6 +36,9 @@ public:
     // Writes the line with the result and returns it: the forced one when set.
     std::int32_t Return(std::int32_t real);
     std::uint32_t ReturnUnsigned(std::uint32_t real);
+    // The result of a successful fill of records: their number, or 1 when the
+    // wall answers fills with success alone.
+    std::uint32_t ReturnFilled(std::uint32_t filled);
     // A forced 0 gives a null handle; other forced values leave the handle alone.
     HANDLE ReturnHandle(HANDLE real);
 

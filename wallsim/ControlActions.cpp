@@ -114,6 +114,15 @@ bool ForceResult(Session& s, const char* entryPoint, std::int64_t value)
     return true;
 }
 
+bool SetCallDelay(Session& s, const char* entryPoint, std::int32_t milliseconds)
+{
+    if (!IsEntryPointName(entryPoint) || milliseconds < 0 || milliseconds > 60000)
+        return false;
+    Lock lock(s.Lock());
+    s.GetWall().delays[entryPoint] = milliseconds;
+    return true;
+}
+
 bool ClearForcedResult(Session& s, const char* entryPoint)
 {
     Lock lock(s.Lock());
@@ -167,6 +176,13 @@ bool SetPreviewRefuse(Session& s, bool on)
 {
     Lock lock(s.Lock());
     s.GetWall().preview.refuse = on;
+    return true;
+}
+
+bool SetFillAnswerOne(Session& s, bool on)
+{
+    Lock lock(s.Lock());
+    s.GetWall().fillAnswersOne = on;
     return true;
 }
 

@@ -18,11 +18,13 @@ bool SetFrameCounters(Session& s, std::int32_t id, std::uint32_t captured, std::
 bool FireCameraEvent(Session& s, std::int32_t type, std::int32_t id);
 bool ForceResult(Session& s, const char* entryPoint, std::int64_t value);
 bool ClearForcedResult(Session& s, const char* entryPoint);
+bool SetCallDelay(Session& s, const char* entryPoint, std::int32_t milliseconds);
 bool SetCameraDelay(Session& s, std::int32_t milliseconds);
 bool SetCameraSilent(Session& s, bool on);
 bool SetSyncCameraReports(Session& s, bool on);
 bool SetPreviewGrant(Session& s, std::int32_t width, std::int32_t height);
 bool SetPreviewRefuse(Session& s, bool on);
+bool SetFillAnswerOne(Session& s, bool on);
 bool AdvanceTime(Session& s, std::int32_t milliseconds);
 bool SetRendering(Session& s, bool on);
 bool Reset(Session& s);

@@ -89,6 +89,8 @@ bool Run(Session& s, const Words& w)
         return w.size() == 3 && ParseInt64(w[2], wide) && control::ForceResult(s, w[1].c_str(), wide);
     if (cmd == "unforce")
         return w.size() == 2 && control::ClearForcedResult(s, w[1].c_str());
+    if (cmd == "delay")
+        return w.size() == 3 && ParseInt32(w[2], a) && control::SetCallDelay(s, w[1].c_str(), a);
     if (cmd == "camera-delay")
         return w.size() == 2 && ParseInt32(w[1], a) && control::SetCameraDelay(s, a);
     if (cmd == "camera-silent")
@@ -99,6 +101,8 @@ bool Run(Session& s, const Words& w)
         return w.size() == 3 && ParseInt32(w[1], a) && ParseInt32(w[2], b) && control::SetPreviewGrant(s, a, b);
     if (cmd == "preview-refuse")
         return w.size() == 2 && ParseBool(w[1], on) && control::SetPreviewRefuse(s, on);
+    if (cmd == "fill-answer")
+        return w.size() == 2 && (w[1] == "one" || w[1] == "count") && control::SetFillAnswerOne(s, w[1] == "one");
     if (cmd == "advance-time")
         return w.size() == 2 && ParseInt32(w[1], a) && control::AdvanceTime(s, a);
     if (cmd == "rendering")

@@ -17,11 +17,16 @@
 //   camera-event <type> <id>   call the camera callback on the library's thread
 //   force <EntryPoint> <value> force a result (0 = the call fails, doing nothing)
 //   unforce <EntryPoint>|all   clear forced results
+//   delay <EntryPoint> <ms>    the entry point waits that long before it runs, without
+//                              holding the wall (0 = no wait); for races in the caller
 //   camera-delay <ms>          delay of camera reports (default 20)
 //   camera-silent on|off       camera operations complete but are never reported
 //   camera-sync-reports on|off synchronous attach and detach are reported too
 //   preview-grant <w> <h>      the size CreatePreviewSurface grants (0 0: normal)
 //   preview-refuse on|off      CreatePreviewSurface fails
+//   fill-answer one|count      a successful fill of records (GetEngines, QueryStreams,
+//                              QueryNewStreams, GetInputModeList, ... with an array)
+//                              returns 1 (one) or the number filled (count, default)
 //   advance-time <ms>          move the wall's clock on
 //   rendering on|off           paint the attached windows (default on)
 //   reset                      discard the wall; the next call rebuilds it

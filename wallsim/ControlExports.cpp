@@ -88,6 +88,11 @@ WALLSIM_EXPORT int wallsim_set_preview_refuse(int on)
     return OnSession([&](Session& s) { return control::SetPreviewRefuse(s, on != 0); });
 }
 
+WALLSIM_EXPORT int wallsim_set_fill_answer_one(int on)
+{
+    return OnSession([&](Session& s) { return control::SetFillAnswerOne(s, on != 0); });
+}
+
 WALLSIM_EXPORT int wallsim_advance_time(int32_t milliseconds)
 {
     return OnSession([&](Session& s) { return control::AdvanceTime(s, milliseconds); });

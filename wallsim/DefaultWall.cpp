@@ -23,7 +23,7 @@ InputConfig Input(std::int32_t board, std::int32_t input, std::int32_t id, std::
     in.interlaced = interlaced;
     in.status = STATUS_PRESENT | STATUS_ACTIVE;
     in.connection = connection;
-    in.pllRate = width + width / 4;
+    in.pllRate = DefaultPllRate(width);
     if (kind == STREAM_KIND_IP) {
         in.decoderSerial = "SMD-" + std::to_string(id);
         const std::uint8_t ip[4] = {10, 0, static_cast<std::uint8_t>(board), static_cast<std::uint8_t>(input + 10)};

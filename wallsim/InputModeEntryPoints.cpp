@@ -31,7 +31,7 @@ std::uint32_t GetInputModeList(InputModeRecord* modes, std::uint32_t count)
         return call.ReturnUnsigned(size);
     const std::uint32_t n = call.Limit(std::min(size, count));
     std::copy(list.begin(), list.begin() + n, modes);
-    return call.ReturnUnsigned(n);
+    return call.ReturnFilled(n);
 }
 
 std::int32_t ResetInputModeList(void)

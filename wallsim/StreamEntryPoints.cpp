@@ -86,7 +86,7 @@ std::uint32_t QueryNewStreams(StreamRecord* streams)
     wall.newStreamCounts.Answer(0);
     if (!wall.newStreams.empty())
         SetEvent(call.GetSession().NewStreamEvent());
-    return call.ReturnUnsigned(n);
+    return call.ReturnFilled(n);
 }
 
 std::int32_t OpenStream(std::int32_t board, std::int32_t input, std::int32_t flags)

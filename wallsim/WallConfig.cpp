@@ -1,8 +1,10 @@
 #include "WallConfig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "ConfigValues.h"
 #include "TextFields.h"
@@ -10,7 +12,6 @@
 #include "wallapi/VwCodes.h"
 
 namespace {
-
 
 // Reads one section's keys with their parsers and reports bad values.
 class SectionReader {
@@ -187,7 +188,7 @@ InputConfig ReadInput(const SectionReader& r, int n)
                                                  : 0;
     r.Value("Connection", [&](const std::string& t) { return ParseConnection(t, in.connection); });
     r.Int("Attribute24", [&](std::int32_t v) { in.attribute24 = v; });
-    in.pllRate = in.width + in.width / 4;
+    in.pllRate = DefaultPllRate(in.width);
     r.Int("PllRate", [&](std::int32_t v) { in.pllRate = v; });
     r.Int("PhaseAdjust", [&](std::int32_t v) { in.phaseAdjust = v; });
     r.Value("CaptureOffsets", [&](const std::string& t) {
@@ -239,6 +240,13 @@ void ReadModes(const KsvUtil::BasicIniFile& ini, const std::string& path, std::v
 }
 
 }  // namespace
+
+std::int32_t DefaultPllRate(std::int32_t width)
+{
+    const std::int64_t rate = static_cast<std::int64_t>(width) + width / 4;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(rate, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
 
 WallConfig ReadWallConfig(const std::string& path)
 {

@@ -40,7 +40,7 @@
 //   Connection = dvi            ; [dvi for rgb, composite for yuv, 0 for ip]
 //                               ; composite, svideo, component, vga, dvi, sdi or a number
 //   Attribute24 = 0             ; [0] stream attribute 24
-//   PllRate = 2200              ; [width + width / 4] graphics calibration
+//   PllRate = 2200              ; [width + width / 4, at most 2147483647] graphics calibration
 //   PhaseAdjust = 0             ; [0]
 //   CaptureOffsets = 0,0        ; [0,0] x,y
 //   ; IP inputs: the decoder, and a camera connected from the start.
@@ -105,6 +105,10 @@ struct WallConfig {
     std::vector<InputConfig> inputs;
     std::vector<InputModeRecord> modes;
 };
+
+// The default PLL rate of a graphics input of that width: width + width / 4,
+// held within the int32 range.
+std::int32_t DefaultPllRate(std::int32_t width);
 
 // The wall of the file at path. A file that cannot be read is reported on
 // stderr and gives a wall with nothing in it.

@@ -53,6 +53,10 @@ int wallsim_set_sync_camera_reports(int on);
 int wallsim_set_preview_grant(int32_t width, int32_t height);
 // On: CreatePreviewSurface refuses (returns 0).
 int wallsim_set_preview_refuse(int on);
+// On: a successful fill of records (a record query or GetInputModeList given
+// an array) returns 1 instead of the number of records filled; off (the
+// default) returns that number. The count asked with a null array is unchanged.
+int wallsim_set_fill_answer_one(int on);
 // Moves the wall's clock (frame counters) forward without waiting.
 int wallsim_advance_time(int32_t milliseconds);
 // Off: the wall stops painting the attached windows (returning once nothing

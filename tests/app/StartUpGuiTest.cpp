@@ -7,6 +7,8 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include <glib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,6 +16,7 @@
 #include "app/StartUp.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "panels/SpinRange.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
@@ -113,6 +116,44 @@ TEST_F(StartUpTest, FillsTheListsFromTheWall)
     }
     EXPECT_EQ(normal[3], "3 (Board 0) - YUV - Composite (720x576i@25)");
     EXPECT_EQ((std::vector<int>{g_keyColorRed, g_keyColorGreen, g_keyColorBlue}), (std::vector<int>{16, 0, 16}));
+}
+
+TEST_F(StartUpTest, StartsOnAWallOfAbsurdSizes)
+{
+    Options options;
+    options.wall = "absurd-sizes.ini";  // desktop width -2147483648, inputs 2147483647 wide
+    options.userRegistry = std::string(kSettings) + "EasyMode=0\n";
+    ASSERT_TRUE(Start(options));
+    EXPECT_TRUE(modals.shown.empty());
+
+    // The toolkit's warnings while the create panel, with input 0's region, is in view.
+    int warnings = 0;
+    const guint handler = g_log_set_handler(
+        "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) { ++*static_cast<int*>(count); }, &warnings);
+    Click("ID_CREATE", g_dialogPanel);
+    Choose("ID_CREATE_INPUT", 0);
+    PumpEvents(std::chrono::milliseconds(200));
+    g_log_remove_handler("Gtk", handler);
+    EXPECT_EQ(warnings, 0);
+
+    const struct {
+        const char* name;
+        int min, max;
+    } ranges[] = {
+        {"ID_CREATE_WIDTH", 1, 1},  // no width fits a desktop narrower than nothing
+        {"ID_CREATE_LEFT", 0, 0},
+        {"ID_CREATE_HEIGHT", 1, kSpinLargest},
+        {"ID_CREATE_TOP", 0, kSpinLargest},
+        {"ID_CREATE_REGION_LEFT", 0, kSpinLargest},
+        {"ID_CREATE_REGION_BOTTOM", 0, kSpinLargest},
+    };
+    for (const auto& r : ranges) {
+        wxSpinCtrl* spin = FindControl<wxSpinCtrl>(r.name);
+        ASSERT_NE(spin, nullptr) << r.name;
+        EXPECT_EQ(spin->GetMin(), r.min) << r.name;
+        EXPECT_EQ(spin->GetMax(), r.max) << r.name;
+    }
 }
 
 TEST_F(StartUpTest, EasyModeComesFromTheFirstRootThatHoldsIt)

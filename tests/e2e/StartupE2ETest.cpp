@@ -151,6 +151,24 @@ TEST_F(ProgramTest, ShowsTheSplashThenTheMainWindowCentredAndFadedIn)
     EXPECT_NEAR(splash->y, (screen.ScreenHeight() - 300) / 2, 1) << "splash not centred";
 }
 
+// GTK's OpenGL probe is off: no renderer (nor LLVM) is loaded by the program.
+TEST_F(ProgramTest, LoadsNoOpenGLRenderer)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TopWindow main;
+    ASSERT_TRUE(WaitForWindow(kMainTitle, kStartTimeout, &main)) << Report();
+    std::ifstream maps("/proc/" + std::to_string(run.Pid()) + "/maps");
+    ASSERT_TRUE(maps.is_open());
+    std::string line;
+    int lines = 0;
+    while (std::getline(maps, line)) {
+        ++lines;
+        for (const char* part : {"_dri.so", "libLLVM", "libgallium", "libGLX_mesa"})
+            EXPECT_EQ(line.find(part), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 0);
+}
+
 // Start-ups that must end at once and without a word: no binding can be had.
 struct SilentEndCase {
     const char* name;

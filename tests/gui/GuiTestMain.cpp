@@ -1,7 +1,8 @@
 // The main of the in-process toolkit tests: starts the toolkit on the virtual
-// display (X11 backend, so window handles are X11 ids), runs the tests, ends it.
-// Built with PANOPLY_TEST_OWN_DISPLAY, it first starts a display of the
-// process's own, for tests that send real input through the X server.
+// display in the program's own environment (X11 backend, so window handles are
+// X11 ids; no OpenGL), runs the tests, ends it. Built with
+// PANOPLY_TEST_OWN_DISPLAY, it first starts a display of the process's own, for
+// tests that send real input through the X server.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -12,6 +13,8 @@
 #include <memory>
 
 #include "tests/support/PrivateDisplay.h"
+
+#include "app/ToolkitEnvironment.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    setenv("GDK_BACKEND", "x11", 1);
+    PrepareToolkitEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (the build's test discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests))

@@ -7,6 +7,8 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,18 +145,40 @@ TEST(DynamicLibrary, WallNameLoadsThePathInTheVariable)
     EXPECT_TRUE(FreeLibrary(m));
 }
 
-TEST(DynamicLibrary, AMissingPathInTheVariableIsSkipped)
+// Set in the copy of this program that the test below runs in a folder of its own.
+constexpr const char* kIsolatedRun = "PANOPLY_TEST_LOADER_ISOLATED";
+
+TEST(DynamicLibrary, AMissingPathInTheVariableIsPassedOver)
 {
     ScopedEnv env("PANOPLY_VWAPI_LIBRARY", "/nonexistent/folder/libksvvwd.so");
     // It stays first in the list, but LoadLibraryA only opens candidates that exist.
     EXPECT_EQ(LibraryCandidates("ksvvwd.dll").front(), "/nonexistent/folder/libksvvwd.so");
     const std::string dir = ExecutableFolder();
-    const bool wallBuilt = std::filesystem::is_regular_file(dir + "/libksvvwd.so") ||
-                           std::filesystem::is_regular_file(dir + "/../lib/libksvvwd.so");
-    if (wallBuilt)
-        GTEST_SKIP() << "a simulated wall is built beside the program; not loading it here";
-    // Nothing beside the program: only the search path is left, which holds no wall.
-    EXPECT_EQ(LoadLibraryA("ksvvwd.dll"), nullptr);
+    if (std::getenv(kIsolatedRun)) {
+        // Nothing beside the program: only the search path is left, which holds no wall.
+        ASSERT_FALSE(std::filesystem::exists(dir + "/libksvvwd.so"));
+        ASSERT_FALSE(std::filesystem::exists(dir + "/../lib/libksvvwd.so"));
+        EXPECT_EQ(LoadLibraryA("ksvvwd.dll"), nullptr);
+        return;
+    }
+    // The build holds a simulated wall beside this program: the loading half runs
+    // in a copy of it in a folder without one.
+    platformtest::TempFolder temp;
+    const std::string copy = temp.File("bin/platform_tests");
+    std::filesystem::create_directories(temp.File("bin"));
+    std::filesystem::copy_file(ExecutablePath(), copy);
+    ScopedEnv isolated(kIsolatedRun, "1");
+    const std::string command =
+        "'" + copy + "' --gtest_filter=DynamicLibrary.AMissingPathInTheVariableIsPassedOver 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, run))
+        output.append(buffer, n);
+    const int status = pclose(run);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 TEST(DynamicLibrary, NullModule)

@@ -305,6 +305,12 @@ TEST_F(Registry, WritesKeepTheRestOfTheFile)
         {"a new section at the end", "[A]\nX=1", "B\\C\\", "V", 4294967295u, "[A]\nX=1\n\n[B\\C]\nV=4294967295\n"},
         {"a subkey is a section of its own", "[A]\nX=1\n", "A\\2", "X", 2, "[A]\nX=1\n\n[A\\2]\nX=2\n"},
         {"CR LF stays CR LF", "[A]\r\nX=1\r\n", "A", "X", 7, "[A]\r\nX=7\r\n"},
+        {"every line keeps its own line end", "[A]\r\nX=1\r\r\nY=2\n; note\r\n\r\r\n", "A", "Y", 3,
+         "[A]\r\nX=1\r\r\nY=3\n; note\r\n\r\r\n"},
+        {"new lines end as the first line", "[A]\nX=1\r\r\n", "A", "Z", 4, "[A]\nX=1\r\r\nZ=4\n"},
+        {"a last line without a line end stays so", "[A]\nX=1\n[B]\nY=2", "A", "X", 5, "[A]\nX=5\n[B]\nY=2"},
+        {"a last line ending in CR gets its LF when lines follow", "[A]\r\nX=1\r", "A", "Y", 6,
+         "[A]\r\nX=1\r\nY=6\r\n"},
         {"unknown lines stay", "[A]\nnot a value\nX=1\n", "A", "Y", 0, "[A]\nnot a value\nX=1\nY=0\n"},
         {"an empty file", "", "A", "X", 1, "[A]\nX=1\n"},
     };
@@ -313,6 +319,20 @@ TEST_F(Registry, WritesKeepTheRestOfTheFile)
         EXPECT_EQ(SetUserDword(c.key, c.value, c.number), ERROR_SUCCESS) << c.name;
         EXPECT_EQ(ReadFile(UserFile()), c.after) << c.name;
     }
+}
+
+TEST_F(Registry, AnUnrelatedWriteLeavesWhatAValueReadsAs)
+{
+    // "1\r" is no number: the value reads as missing, before the write and after it.
+    const std::string before = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=1\r\r\nOther=2\r\n";
+    WriteFile(UserFile(), before);
+    DWORD value = 12345;
+    EXPECT_FALSE(ReadRegistryDword(kSettings, "EasyMode", value));
+    ASSERT_EQ(SetUserDword(kSettings, "Other", 3), ERROR_SUCCESS);
+    ASSERT_EQ(SetUserDword(kSettings, "Other", 4), ERROR_SUCCESS);
+    EXPECT_FALSE(ReadRegistryDword(kSettings, "EasyMode", value));
+    EXPECT_EQ(value, 12345u);
+    EXPECT_EQ(ReadFile(UserFile()), "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=1\r\r\nOther=4\r\n");
 }
 
 TEST_F(Registry, RefusedWrites)

@@ -22,6 +22,7 @@ struct WallSimClient {
     X(set_sync_camera_reports, int, (int))                                                              \
     X(set_preview_grant, int, (int32_t, int32_t))                                                       \
     X(set_preview_refuse, int, (int))                                                                   \
+    X(set_fill_answer_one, int, (int))                                                                  \
     X(advance_time, int, (int32_t))                                                                     \
     X(reset, int, (void))                                                                               \
     X(wait_camera_idle, int, (int32_t))                                                                 \

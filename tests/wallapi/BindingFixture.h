@@ -3,6 +3,8 @@
 // window geometry from a table, and the binding loading the library itself.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -85,9 +87,7 @@ protected:
     // Starts a binding on tests/walls/<wall> ("" for the built-in wall).
     void Start(const std::string& wall = "mixed-inputs.ini", bool fakeClock = false)
     {
-        m_environment.Set("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
-        m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
-        m_environment.Set("PANOPLY_VWAPI_LIBRARY", m_library.empty() ? WallLibraryPath("ksvvwd") : m_library);
+        SetEnvironment(wall);
         SetWindowGeometryProvider(&geometry);
         if (fakeClock)
             vwAPIClass::SetPerformanceClock(PerformanceClock{FakeClock::Counter, FakeClock::Frequency});
@@ -101,9 +101,34 @@ protected:
     void Stop()
     {
         binding.reset();
+        if (m_ahead) {
+            dlclose(m_ahead);
+            m_ahead = nullptr;
+        }
         SetWindowGeometryProvider(nullptr);
         m_environment.Restore();
     }
+
+    // Runs a control command line on tests/walls/<wall> before the binding
+    // exists: the library is loaded ahead of it (and stays loaded until Stop),
+    // so that what the command queues waits for the binding's start-up.
+    bool CommandBeforeStart(const std::string& wall, const std::string& line)
+    {
+        SetEnvironment(wall);
+        if (!m_ahead)
+            m_ahead = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto command = m_ahead ? reinterpret_cast<int (*)(const char*)>(dlsym(m_ahead, "wallsim_command")) : nullptr;
+        return command && command(line.c_str()) == 1;
+    }
+
+    // The simulated wall's environment, as Start sets it.
+    void SetEnvironment(const std::string& wall)
+    {
+        m_environment.Set("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
+        m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
+        m_environment.Set("PANOPLY_VWAPI_LIBRARY", LibraryPath());
+    }
+    std::string LibraryPath() const { return m_library.empty() ? WallLibraryPath("ksvvwd") : m_library; }
 
     void UseLibrary(const std::string& name) { m_library = WallLibraryPath(name); }
 
@@ -149,5 +174,6 @@ protected:
 private:
     TempDir m_dir;
     std::string m_library;
+    void* m_ahead = nullptr;  // the library loaded ahead of the binding
     EnvironmentGuard m_environment;
 };

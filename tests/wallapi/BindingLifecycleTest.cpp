@@ -3,6 +3,7 @@
 #include "BindingFixture.h"
 #include "platform/Event.h"
 #include "wallapi/VwApiLoader.h"
+#include "wallsim/TestPattern.h"
 
 
 namespace {
@@ -269,15 +270,18 @@ TEST_F(BindingTest, PreviewSurfaceSizesAndFills)
     EXPECT_EQ(binding->CreatePreviewSurface(nullptr, &height), 0);
     EXPECT_EQ(binding->m_previewWidth, width);
 
-    int bytes = binding->LockPreviewSurface(0, nullptr);
+    int bytes = binding->LockPreviewSurface(0, nullptr, 0);
     ASSERT_EQ(bytes, width * height * 4);
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bytes));
     // A buffer one byte short is refused before the library writes into it.
+    std::size_t mark = Mark();
     EXPECT_EQ(binding->LockPreviewSurface(0, buffer.data(), buffer.size() - 1), 0);
+    EXPECT_TRUE(CallsSince(mark, "LockPreviewSurface").empty());
     EXPECT_NE(binding->LockPreviewSurface(0, buffer.data(), buffer.size()), 0);
     EXPECT_NE(binding->UnlockPreviewSurface(0), 0);
-    EXPECT_EQ(binding->LockPreviewSurface(5, nullptr), 0);
-    EXPECT_EQ(binding->LockPreviewSurface(-1, nullptr), 0);
+    EXPECT_EQ(binding->LockPreviewSurface(5, nullptr, 0), 0);
+    EXPECT_EQ(binding->LockPreviewSurface(-1, nullptr, 0), 0);
+    EXPECT_EQ(binding->LockPreviewSurface(5, buffer.data(), buffer.size()), 0);
 
     // The library may grant another size; the binding keeps what it granted.
     sim.set_preview_grant(200, 100);
@@ -289,6 +293,39 @@ TEST_F(BindingTest, PreviewSurfaceSizesAndFills)
     EXPECT_EQ(binding->CreatePreviewSurface(&askW, &askH), 0);
     EXPECT_EQ(binding->m_previewWidth, 0);
     EXPECT_EQ(binding->m_previewHeight, 0);
+}
+
+TEST_F(BindingTest, LockFillsTheBufferWithTheInputsPictureInOneCall)
+{
+    Start();
+    const std::int32_t width = binding->m_previewWidth;
+    const std::int32_t height = binding->m_previewHeight;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    // Input 1 is stream 205: the count, then the fill, as a preview window does it.
+    const std::size_t bytes = static_cast<std::size_t>(binding->LockPreviewSurface(1, nullptr, 0));
+    ASSERT_EQ(bytes, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> buffer(bytes, 0xEE);
+    std::size_t mark = Mark();
+    ASSERT_NE(binding->LockPreviewSurface(1, buffer.data(), buffer.size()), 0);
+    binding->UnlockPreviewSurface(1);
+
+    // One library call, with the buffer: no second count.
+    std::vector<LoggedCall> locks = CallsSince(mark, "LockPreviewSurface");
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].Num("id"), 205);
+    EXPECT_NE(locks[0].Arg("buffer"), "null");
+    // Blue, green, red, unused; rows top first.
+    for (std::int32_t y : {0, height / 2, height - 1}) {
+        for (std::int32_t x : {0, width / 3, width - 1}) {
+            const PatternColour expected = TestPatternPixel(205, width, height, x, y);
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) * 4;
+            EXPECT_EQ(buffer[at], expected.b) << x << "," << y;
+            EXPECT_EQ(buffer[at + 1], expected.g) << x << "," << y;
+            EXPECT_EQ(buffer[at + 2], expected.r) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(BindingTest, FindStreamIndexMapsIdsBack)

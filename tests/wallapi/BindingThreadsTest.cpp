@@ -87,3 +87,21 @@ TEST_F(BindingTest, SharedTablesStayWholeUnderEveryThread)
     EXPECT_EQ(tornRecords.load(), 0);
     EXPECT_EQ(binding->m_streamCount, 5u);
 }
+
+// A changed input the library reported before the binding started is merged by
+// the new-stream thread as soon as it runs, and its event still tells the
+// streams-changed thread.
+TEST_F(BindingTest, ReportQueuedBeforeStartUpReachesTheStreamsChangedEvent)
+{
+    ASSERT_TRUE(CommandBeforeStart("mixed-inputs.ini", "report 101 width=1920 height=1080"));
+    // Start-up's last steps are slow: the new-stream thread merges the report first.
+    ASSERT_TRUE(CommandBeforeStart("mixed-inputs.ini", "delay CreatePreviewSurface 300"));
+    Start();
+    HANDLE changed = binding->GetStreamsChangedEvent();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(WaitForSingleObject(changed, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(Record(0).width, 1920);
+    std::int32_t changes = 0;
+    binding->GetSourceChangeCount(0, &changes);
+    EXPECT_EQ(changes, 1);
+}

@@ -58,6 +58,32 @@ TEST_F(BindingTest, CustomInputModeList)
     EXPECT_FALSE(binding->ResetInputModeList());  // only exactly 1 is success
 }
 
+TEST_F(BindingTest, ModeListsStayWholeWhenTheFillAnswersSuccessAlone)
+{
+    Start();
+    ASSERT_EQ(sim.set_fill_answer_one(1), 1);
+    EXPECT_TRUE(binding->ReplaceInputModeList(1920, 1080, 60, 148500000, 67500, 88, 44, 148, 4, 5, 36));
+    EXPECT_TRUE(binding->AddInputMode(1280, 720, 50, 74250000, 37500, 440, 40, 220, 5, 5, 20));
+    std::size_t mark = Mark();
+    EXPECT_TRUE(binding->AddInputMode(800, 600, 60, 40000000, 37900, 40, 128, 88, 1, 4, 23));
+    // The list read back is sent whole with the new mode behind it.
+    std::vector<LoggedCall> sent = CallsSince(mark, "SetInputModeList");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Num("count"), 3);
+    EXPECT_EQ(sent[0].Num("mode0.width"), 1920);
+    EXPECT_EQ(sent[0].Num("mode1.width"), 1280);
+    EXPECT_EQ(sent[0].Num("mode2.width"), 800);
+
+    ASSERT_TRUE(binding->LoadInputModeList());
+    ASSERT_EQ(binding->m_modeCount, 3u);
+    const std::int32_t widths[] = {1920, 1280, 800};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        InputModeRecord mode = {};
+        ASSERT_TRUE(binding->GetInputMode(&mode, i));
+        EXPECT_EQ(mode.width, widths[i]) << i;
+    }
+}
+
 TEST_F(BindingTest, IpInputModesOfBoards)
 {
     Start();

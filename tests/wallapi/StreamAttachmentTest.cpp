@@ -137,6 +137,34 @@ TEST_F(BindingTest, OutputBoundsGrowWithEveryWindowAndSendOnlyOnChange)
     EXPECT_EQ(sets[0].Num("settings") & SETTING_OUTPUT_BOUNDS, 0);
 }
 
+TEST_F(BindingTest, WindowsThatCannotBeReadAddNothingToTheBounds)
+{
+    Start();
+    HWND readable = Window(1001, RECT{2000, 10, 2300, 300});
+    binding->AttachWindow(kInput, readable, 0, 0, 0, 0);
+    ASSERT_EQ(Rect(Record(kInput).outputBounds), "1920,0,3840,1080");
+
+    // A window the geometry does not know: attached, the box still that of the readable one.
+    const HWND unreadable = 1002;
+    std::size_t mark = Mark();
+    binding->AttachWindow(kInput, unreadable, 0, 0, 0, 0);
+    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"AttachStream"}));
+    EXPECT_EQ(Rect(Record(kInput).outputBounds), "1920,0,3840,1080");
+
+    // A later bounds update skips it too.
+    mark = Mark();
+    binding->UpdateOutputBounds(kInput, 2100, 100, 2200, 200);
+    EXPECT_TRUE(CallsSince(mark, "SetStream").empty());
+    EXPECT_EQ(Rect(Record(kInput).outputBounds), "1920,0,3840,1080");
+
+    // The first window of an input that cannot be read reaches no output.
+    mark = Mark();
+    binding->AttachWindow(2, 1003, 0, 0, 0, 0);
+    std::vector<LoggedCall> sets = CallsSince(mark, "SetStream");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].Arg("outputBounds"), "0,0,0,0");
+}
+
 TEST_F(BindingTest, PreviewReferencesShareOneNode)
 {
     Start();

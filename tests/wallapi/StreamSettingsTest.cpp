@@ -261,6 +261,29 @@ TEST_F(BindingTest, ChangedInputsMergeWithTheProgramsSettings)
     EXPECT_EQ(CallsSince(mark, "SetStream").size(), 0u);
 }
 
+TEST_F(BindingTest, ChangedBatchIsMergedWholeWhenTheFillAnswersSuccessAlone)
+{
+    // Three reports waiting when the new-stream thread starts: one batch.
+    const char* const commands[] = {"fill-answer one", "report 101 width=1920 height=1080",
+                                    "report 205 width=720 height=288", "report 206 width=1280 height=1024"};
+    for (const char* command : commands)
+        ASSERT_TRUE(CommandBeforeStart("mixed-inputs.ini", command)) << command;
+    Start();
+    ASSERT_EQ(WaitForSingleObject(binding->GetStreamsChangedEvent(), 5000), WAIT_OBJECT_0);
+    const struct {
+        int index;
+        std::int32_t width, height;
+    } merged[] = {{0, 1920, 1080}, {1, 720, 288}, {2, 1280, 1024}};
+    for (const auto& m : merged) {
+        EXPECT_EQ(Record(m.index).width, m.width) << m.index;
+        EXPECT_EQ(Record(m.index).height, m.height) << m.index;
+        std::int32_t changes = 0;
+        binding->GetSourceChangeCount(m.index, &changes);
+        EXPECT_EQ(changes, 1) << m.index;
+    }
+    EXPECT_EQ(CallsNamed(Log(), "QueryNewStreams").size(), 2u);  // the count, then one fill
+}
+
 TEST_F(BindingTest, NoBatchNoEvent)
 {
     Start();

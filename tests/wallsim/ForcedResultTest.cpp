@@ -2,7 +2,11 @@
 // call fail without touching its outputs.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "WallSimTestHelpers.h"
 
@@ -92,3 +96,52 @@ TEST_F(ForcedResultTest, ZeroNewStreamEventIsNull)
 }
 
 }  // namespace
+
+TEST_F(ForcedResultTest, FillsCanAnswerSuccessAlone)
+{
+    const WallSimClient& control = wall.Control();
+    EXPECT_EQ(control.command("fill-answer sometimes"), 0);
+    ASSERT_EQ(control.command("fill-answer one"), 1);
+    // The counts are unchanged; each fill is whole and answers 1.
+    const std::uint32_t streams = api.QueryStreams(nullptr);
+    ASSERT_GT(streams, 1u);
+    std::vector<StreamRecord> records(streams);
+    EXPECT_EQ(api.QueryStreams(records.data()), 1u);
+    EXPECT_EQ(records.back().id, AllStreams(api).back().id);
+    InputModeRecord modes[2] = {{640, 480, 60, 1, 1, 1, 1, 1, 1, 1, 1}, {800, 600, 60, 1, 1, 1, 1, 1, 1, 1, 1}};
+    ASSERT_EQ(api.SetInputModeList(modes, 2), 1);
+    InputModeRecord read[2] = {};
+    EXPECT_EQ(api.GetInputModeList(nullptr, 0), 2u);
+    EXPECT_EQ(api.GetInputModeList(read, 2), 1u);
+    EXPECT_EQ(read[1].width, 800);
+    ASSERT_EQ(control.report_stream(101), 1);
+    ASSERT_EQ(control.report_stream(205), 1);
+    ASSERT_EQ(api.QueryNewStreams(nullptr), 2u);
+    StreamRecord reported[2] = {};
+    EXPECT_EQ(api.QueryNewStreams(reported), 1u);
+    EXPECT_EQ(reported[1].id, 205);
+
+    ASSERT_EQ(control.set_fill_answer_one(0), 1);
+    EXPECT_EQ(api.GetInputModeList(read, 2), 2u);
+}
+
+TEST_F(ForcedResultTest, DelayedCallWaitsWithoutHoldingTheWall)
+{
+    const WallSimClient& control = wall.Control();
+    EXPECT_EQ(control.command("delay NoSuchCall 10"), 0);
+    EXPECT_EQ(control.command("delay GetDesktop -1"), 0);
+    ASSERT_EQ(control.command("delay GetDesktop 300"), 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> done{false};
+    std::thread slow([&] {
+        DesktopRecord desktop = {};
+        EXPECT_NE(api.GetDesktop(&desktop), 0);
+        done = true;
+    });
+    // Another call goes through while the delayed one waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GT(api.GetEngines(nullptr), 0u);
+    EXPECT_FALSE(done);
+    slow.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -239,3 +240,21 @@ TEST(WallFile, MissingFileGivesAnEmptyWall)
 }
 
 }  // namespace
+
+TEST(WallFile, AbsurdSizesAreReadAsTheyStandWithDefaultsHeldInRange)
+{
+    SimulatedWall wall(WallOptions("absurd-sizes.ini"));
+    ASSERT_TRUE(wall.Loaded()) << wall.Error();
+    const VwApiTable& api = wall.Api();
+    DesktopRecord desktop = {};
+    ASSERT_NE(api.GetDesktop(&desktop), 0);
+    EXPECT_EQ(desktop.width, INT32_MIN);
+    EXPECT_EQ(desktop.height, INT32_MAX);
+    // The default PLL rate, width + width / 4, stops at the largest int32.
+    for (std::int32_t id : {101, 102}) {
+        EXPECT_GE(StreamOf(api, id).width, 1717986919) << id;
+        std::int32_t pll = 0;
+        ASSERT_NE(api.GetStreamInputPLLRate(id, &pll), 0) << id;
+        EXPECT_EQ(pll, INT32_MAX) << id;
+    }
+}
