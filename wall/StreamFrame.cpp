@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "AppIcon.h"
+#include "DragEnd.h"
 #include "GpuLabels.h"
 #include "WallState.h"
 #include "WindowLists.h"
@@ -212,6 +213,12 @@ void StreamFrame::OnIdle(wxIdleEvent&)
     // Idle events still come after the close sequence withdrew the binding.
     if (!m_pending || !g_vwAPI)
         return;
+    // A window being dragged is not at rest yet: its labels stay up until the
+    // button is released.
+    if (LeftButtonHeld()) {
+        WakeIdleOnLeftRelease();
+        return;
+    }
     const int index = static_cast<int>(m_input);
     const RECT outer = OuterRectInclusive();
     g_vwAPI->UpdateOutputBounds(index, outer.left, outer.top, outer.right, outer.bottom);
