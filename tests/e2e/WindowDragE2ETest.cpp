@@ -113,11 +113,10 @@ TEST_F(WindowDragTest, MainWindowStaysTranslucentWhileDraggedAndTurnsOpaqueAfter
         std::this_thread::sleep_for(30ms);
     }
     EXPECT_TRUE(WaitFor([&] { return XwininfoGeometry(main.id).x == client.x - 200; }, 5s)) << "not moved";
-    std::uint32_t midDrag = screen.Opacity(main.id);
-    EXPECT_LT(midDrag, kOpaque) << "opaque again while the button is still held";
+    EXPECT_TRUE(WaitFor([&] { return screen.Opacity(main.id) < kOpaque; }, 5s)) << "never translucent";
+    // Held still: the program goes idle many times, and the window stays translucent.
     std::this_thread::sleep_for(500ms);
-    midDrag = screen.Opacity(main.id);
-    EXPECT_LT(midDrag, kOpaque) << "opaque again while the button is still held";
+    EXPECT_LT(screen.Opacity(main.id), kOpaque) << "opaque again while the button is still held";
 
     ASSERT_TRUE(Xdotool("mouseup 1"));
     EXPECT_TRUE(WaitFor([&] { return screen.Opacity(main.id) == kOpaque; }, 5s))
