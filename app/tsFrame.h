@@ -7,11 +7,13 @@
 // The handlers live beside the concern they serve: this file's source holds the
 // window itself; MainWindowLook.cpp the look and the information panels;
 // StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
-// the create-window panel; layouts/LayoutRestore.cpp and layouts/LayoutPanels.cpp
-// the layout restore and the save, restore and delete panels.
+// the create-window panel; layouts/DataPaths.cpp the data-folder paths;
+// layouts/LayoutRestore.cpp and layouts/LayoutPanels.cpp the layout restore and
+// the save, restore and delete panels.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -26,6 +28,7 @@
 #include "wallapi/vwAPIClass.h"
 
 class wxInputEvent;
+class wxItemContainer;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -99,6 +102,15 @@ public:
     void OnImport(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
     void OnPackage(wxCommandEvent& event);
+
+    // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
+    wxFileName GetDataDir() const;
+    wxFileName GetImagesDir() const;
+    wxFileName GetLayoutsDir() const;
+    wxFileName GetLayoutPath(const wxString& name) const;
+    // Refills the list with the names of the layouts; false (list empty) when
+    // there is no list or the Layouts folder is missing or unreadable.
+    bool FillLayoutList(wxItemContainer* list);
 
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;

@@ -123,11 +123,11 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
     if (g_testMove)
         DrawBounceSteps(*frame);
 
-    // The reader gives an empty description for the form's no-description
-    // text; a header-less file has none, which empties the input's.
+    // A form's no-description text leaves the input's description as it is;
+    // a header-less file has none, which empties it.
     if (form == LayoutForm::Headerless)
         wall.SetStreamDescription(input, "");
-    else if (!entry.description.empty())
+    else if (entry.hasDescription)
         wall.SetStreamDescription(input, entry.description.c_str());
 }
 
