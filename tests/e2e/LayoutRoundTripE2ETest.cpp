@@ -5,6 +5,7 @@
 // of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,16 @@ protected:
             ShellOutput("xdotool key --delay 30 " + keys);
         std::this_thread::sleep_for(100ms);
     }
+    // Shift held down once over all the Tabs: a shift+Tab per key call can
+    // lose its shift on a loaded machine.
+    static void BackTabs(int times)
+    {
+        std::string command = "xdotool keydown --delay 30 shift";
+        for (int i = 0; i < times; ++i)
+            command += " key --delay 30 Tab";
+        ShellOutput(command + " keyup --delay 30 shift");
+        std::this_thread::sleep_for(100ms);
+    }
     static void Type(const std::string& text) { ShellOutput("xdotool type --delay 30 '" + text + "'"); }
     static void Focus(unsigned long window)
     {
@@ -124,6 +135,37 @@ protected:
                     std::to_string(main.y + y + button.height / 2) + " click 1");
         ASSERT_TRUE(WaitFor([&] { return !FindPicture(CaptureWindow(main.id), button, &x, &y); }, 5s))
             << "the main menu is still shown after a click on " << picture << "; " << Report();
+    }
+
+    // Clicks the lowest light button of the dark main window: the "Back" button
+    // that every panel has alone in its last row.
+    void ClickBackButton()
+    {
+        const ScreenPicture shown = CaptureWindow(main.id);
+        ASSERT_TRUE(shown.Ok());
+        const auto light = [&](int x, int y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * shown.width + x) * 3;
+            return shown.rgb[i] > 200 && shown.rgb[i + 1] > 200 && shown.rgb[i + 2] > 200;
+        };
+        int left = shown.width, right = -1, top = -1, bottom = -1;
+        for (int y = shown.height - 1; y >= 0; --y) {
+            bool any = false;
+            for (int x = 0; x < shown.width; ++x)
+                if (light(x, y)) {
+                    any = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            if (any && bottom < 0)
+                bottom = y;
+            if (any)
+                top = y;
+            else if (bottom >= 0)
+                break;  // the row above the button
+        }
+        ASSERT_GE(bottom, 0) << "no button at the bottom of the main window; " << Report();
+        ShellOutput("xdotool mousemove --sync " + std::to_string(main.x + (left + right) / 2) + " " +
+                    std::to_string(main.y + (top + bottom) / 2) + " click 1");
     }
 
     // Answers the message box of that caption with Return.
@@ -186,7 +228,7 @@ TEST_F(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     for (std::size_t w = 0; w < std::size(kWindows); ++w) {
         const PlannedWindow& planned = kWindows[w];
         if (w > 0)
-            Keys("shift+Tab", 12);
+            BackTabs(12);
         Keys("Down", w == 0 ? planned.input : planned.input - kWindows[w - 1].input);
         Keys("Tab", 4);
         for (int value : {planned.left, planned.top, planned.width, planned.height}) {
@@ -215,10 +257,8 @@ TEST_F(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
         5s))
         << "the windows do not stand where typed; " << Report();
 
-    // Back to the main menu: from "Add window" back past the input choice and
-    // the form switch, which wraps round to the panel's last button, "Back".
-    Keys("shift+Tab", 14);
-    Keys("Return");
+    // Back to the main menu with the panel's "Back" button.
+    ClickBackButton();
     ClickMenuButton("save.png");
     Focus(main.id);
     Keys("Tab");
