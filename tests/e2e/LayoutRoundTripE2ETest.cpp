@@ -128,6 +128,9 @@ protected:
     {
         const ScreenPicture button = ReadPictureFile(run.WorkDir() + "/" + picture);
         ASSERT_TRUE(button.Ok()) << picture;
+        // Out of the way first: the tool tip of the last button clicked would cover the others.
+        ShellOutput("xdotool mousemove --sync " + std::to_string(screen.ScreenWidth() - 10) + " " +
+                    std::to_string(screen.ScreenHeight() - 10));
         int x = 0, y = 0;
         ASSERT_TRUE(WaitFor([&] { return FindPicture(CaptureWindow(main.id), button, &x, &y); }, 10s))
             << "no " << picture << " button on the main window; " << Report();
