@@ -7,10 +7,13 @@
 // The handlers live beside the concern they serve: this file's source holds the
 // window itself; MainWindowLook.cpp the look and the information panels;
 // StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
-// the create-window panel.
+// the create-window panel; layouts/DataPaths.cpp the data-folder paths;
+// layouts/LayoutRestore.cpp and layouts/LayoutPanels.cpp the layout restore and
+// the save, restore and delete panels.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -25,6 +28,7 @@
 #include "wallapi/vwAPIClass.h"
 
 class wxInputEvent;
+class wxItemContainer;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -82,6 +86,32 @@ public:
     void OnCreateDynamic(wxCommandEvent& event);
     void OnDeleteAllWindows(wxCommandEvent& event);
 
+    // Replaces the open stream windows by those of a layout file
+    // (layouts/LayoutRestore.cpp).
+    void RestoreLayout(const wxString& path);
+
+    // Save, restore and delete panels (layouts/LayoutPanels.cpp).
+    void OnShowSave(wxCommandEvent& event);
+    void OnShowRestore(wxCommandEvent& event);
+    void OnShowDelete(wxCommandEvent& event);
+    void OnSaveLayout(wxCommandEvent& event);
+    void OnLoadLayout(wxCommandEvent& event);
+    void OnRestoreAsync(wxCommandEvent& event);
+    void OnDeleteLayout(wxCommandEvent& event);
+    void OnRestoreEdit(wxCommandEvent& event);
+    void OnImport(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnPackage(wxCommandEvent& event);
+
+    // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
+    wxFileName GetDataDir() const;
+    wxFileName GetImagesDir() const;
+    wxFileName GetLayoutsDir() const;
+    wxFileName GetLayoutPath(const wxString& name) const;
+    // Refills the list with the names of the layouts; false (list empty) when
+    // there is no list or the Layouts folder is missing or unreadable.
+    bool FillLayoutList(wxItemContainer* list);
+
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
     std::int32_t m_cameraAddressWidth;
@@ -128,6 +158,8 @@ extern wxPanel* g_cameraPanel;
 // The test and cycle timers, made by the command line for its modes; null otherwise.
 extern wxTimer* g_testTimer;
 extern wxTimer* g_cycleTimer;
+// The layout test's period in milliseconds: each layout load re-arms the test timer with it.
+extern std::int32_t g_testPeriod;
 
 // The main window's opacity while it fades in; 255 (nothing fades) until the
 // normal start sets it to 0.

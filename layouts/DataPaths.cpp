@@ -1,0 +1,134 @@
+// The data folder, its Images and Layouts folders, layout paths and the layout
+// lists of the restore and delete panels.
+#include "layouts/DataPaths.h"
+
+#include <wx/ctrlsub.h>
+#include <wx/stattext.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/tsFrame.h"
+#include "platform/SpecialFolders.h"
+
+namespace {
+
+const char kLayoutEnding[] = ".sav";
+
+bool AddsLevel(const wxString& label)
+{
+    return !label.empty() && label.find_first_of("\\/") == wxString::npos;
+}
+
+// Layout names are file names: bytes, normally UTF-8. A name that is not
+// UTF-8 is shown as Latin-1 rather than as nothing.
+wxString NameText(const std::string& name)
+{
+    wxString text = wxString::FromUTF8(name.data(), name.size());
+    if (text.empty() && !name.empty())
+        text = wxString(name.data(), wxConvISO8859_1, name.size());
+    return text;
+}
+
+}  // namespace
+
+wxFileName DataDirFrom(const std::string& appDataFolder, const wxString& company, const wxString& product)
+{
+    wxFileName dir;
+    if (!appDataFolder.empty())
+        dir = wxFileName::DirName(wxString::FromUTF8(appDataFolder));
+    if (AddsLevel(company))
+        dir.AppendDir(company);
+    if (AddsLevel(product))
+        dir.AppendDir(product);
+    return dir;
+}
+
+wxFileName SubDir(const wxFileName& folder, const wxString& level)
+{
+    wxFileName dir(folder);
+    dir.AppendDir(level);
+    return dir;
+}
+
+wxFileName LayoutPathIn(const wxFileName& layoutsDir, const wxString& name)
+{
+    // SetName and SetExt take their text whole: a dot or a separator in the
+    // name does not split it.
+    wxFileName path(layoutsDir);
+    path.SetName(name);
+    path.SetExt("sav");
+    return path;
+}
+
+std::vector<std::string> ListLayoutNames(const wxFileName& layoutsDir, bool* readable)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    if (readable)
+        *readable = false;
+    const std::string folder = layoutsDir.GetPath().empty() ? std::string(".")
+                                                            : std::string(layoutsDir.GetPath().fn_str());
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    if (error)
+        return names;
+    const std::size_t endingLength = sizeof kLayoutEnding - 1;
+    for (; entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().native();
+        if (name.size() >= endingLength && name.compare(name.size() - endingLength, endingLength, kLayoutEnding) == 0)
+            names.push_back(name.substr(0, name.size() - endingLength));
+    }
+    if (error) {
+        names.clear();
+        return names;
+    }
+    std::sort(names.begin(), names.end());
+    if (readable)
+        *readable = true;
+    return names;
+}
+
+wxFileName tsFrame::GetDataDir() const
+{
+    auto label = [this](const char* name) {
+        const auto* text = dynamic_cast<const wxStaticText*>(FindWindow(XRCID(name)));
+        return text ? text->GetLabel() : wxString();
+    };
+    std::string appData;
+    GetCommonAppDataFolder(appData);
+    return DataDirFrom(appData, label("ID_STRING_COMPANY_NAME"), label("ID_STRING_PRODUCT_NAME"));
+}
+
+wxFileName tsFrame::GetImagesDir() const
+{
+    return SubDir(GetDataDir(), "Images");
+}
+
+wxFileName tsFrame::GetLayoutsDir() const
+{
+    return SubDir(GetDataDir(), "Layouts");
+}
+
+wxFileName tsFrame::GetLayoutPath(const wxString& name) const
+{
+    return LayoutPathIn(GetLayoutsDir(), name);
+}
+
+bool tsFrame::FillLayoutList(wxItemContainer* list)
+{
+    if (!list)
+        return false;
+    list->Clear();
+    bool readable = false;
+    const std::vector<std::string> names = ListLayoutNames(GetLayoutsDir(), &readable);
+    if (!readable)
+        return false;
+    for (const std::string& name : names)
+        list->Append(NameText(name));
+    if (list->GetCount() > 0)
+        list->SetSelection(0);
+    return true;
+}
