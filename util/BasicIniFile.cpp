@@ -101,4 +101,9 @@ bool BasicIniFile::GetKeys(const std::string& section, std::vector<std::string>&
     return true;
 }
 
+void BasicIniFile::GetSections(std::vector<std::string>& sections) const {
+    sections.clear();
+    for (const auto& entry : m_sections) sections.push_back(entry.first);
+}
+
 }  // namespace KsvUtil

@@ -24,6 +24,8 @@ public:
                  std::uint32_t defaultValue) const;
     bool GetBool(const std::string& section, const std::string& key, bool& value, bool defaultValue) const;
     bool GetKeys(const std::string& section, std::vector<std::string>& keys) const;
+    // The names of the sections, in ascending byte order.
+    void GetSections(std::vector<std::string>& sections) const;
 
 private:
     const std::string* Find(const std::string& section, const std::string& key) const;

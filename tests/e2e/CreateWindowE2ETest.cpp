@@ -1,7 +1,8 @@
 // An operator puts one stream window on the wall: a click on "Create windows"
 // in the main menu, then the keyboard through the normal form of the create
 // panel (input, left, top, width, height) and "Add window". The new window
-// must stand where the panel said and show that input's test pattern.
+// must stand where the panel said and show that input's test pattern. The
+// program runs on a display of the test's own, so the keys reach it alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,8 @@
 
 #include "ProgramRun.h"
 #include "X11Windows.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TempDir.h"
 #include "wallsim/TestPattern.h"
 #include "wallsim/WindowLayout.h"
@@ -156,7 +159,11 @@ bool ShowsPattern(const Picture& shown, std::string* mismatch)
 
 class CreateWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(screen.Ok()) << "no X display: run under xvfb-run"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Ok()) << display.Error();
+        ASSERT_TRUE(screen.Ok()) << "cannot connect to " << display.Name();
+    }
 
     // Polls the program's shown windows until one has the title.
     bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found)
@@ -200,8 +207,19 @@ protected:
                DescribeWindows(screen.WindowsOf(run.Pid())) + "stderr:\n" + run.Stderr();
     }
 
+    // The display first: the program, xdotool and the screen reader all use it.
+    PrivateDisplay display;
+    EnvironmentGuard environment;
+    bool displaySet = UseDisplay();
     ProgramRun run;
     X11Windows screen;
+
+private:
+    bool UseDisplay()
+    {
+        environment.Set("DISPLAY", display.Name());
+        return display.Ok();
+    }
 };
 
 TEST_F(CreateWindowTest, OperatorAddsAWindowThatStandsWhereTypedAndShowsItsInput)

@@ -1,5 +1,7 @@
 // The main of the in-process toolkit tests: starts the toolkit on the virtual
 // display (X11 backend, so window handles are X11 ids), runs the tests, ends it.
+// Built with PANOPLY_TEST_OWN_DISPLAY, it first starts a display of the
+// process's own, for tests that send real input through the X server.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -7,6 +9,9 @@
 #include <wx/log.h>
 
 #include <cstdlib>
+#include <memory>
+
+#include "tests/support/PrivateDisplay.h"
 
 namespace {
 
@@ -28,6 +33,15 @@ int main(int argc, char** argv)
     // Listing the tests (the build's test discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    std::unique_ptr<PrivateDisplay> ownDisplay;
+#if PANOPLY_TEST_OWN_DISPLAY
+    ownDisplay = std::make_unique<PrivateDisplay>();
+    if (!ownDisplay->Ok()) {
+        std::fprintf(stderr, "no display of its own: %s\n", ownDisplay->Error().c_str());
+        return 1;
+    }
+    setenv("DISPLAY", ownDisplay->Name().c_str(), 1);
+#endif
     wxSetAssertHandler(nullptr);
     wxApp::SetInstance(new GuiTestApp);
     if (!wxEntryStart(argc, argv)) {

@@ -1,8 +1,7 @@
 // The window calls on the toolkit's X11 windows: handles, the geometry the
-// binding reads, the border change and the caption drag without a window manager.
+// binding reads, the border change, and a caption drag of a hidden window.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -163,53 +162,6 @@ TEST_F(WindowCallsTest, FrameStyleChangesDecorationsFunctionsTypeAndResizingButN
     EXPECT_EQ(ReadMotifHints(handle).decorations, 0u);
     EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("UTILITY"), std::string::npos);
     EXPECT_EQ(frame->GetClientSize(), wxSize(150, 100));
-}
-
-// Stands for the stream window's left press: the drag starts at the press.
-void StartDragOnPress(wxMouseEvent& event)
-{
-    auto* frame = static_cast<wxFrame*>(event.GetEventObject());
-    StartCaptionDrag(frame, frame->ClientToScreen(event.GetPosition()));
-}
-
-TEST_F(WindowCallsTest, CaptionDragWithoutWindowManagerFollowsThePointerUntilRelease)
-{
-    if (WindowManagerRuns())
-        GTEST_SKIP() << "a window manager moves the window itself";
-    wxFrame* frame = NewFrame(wxPoint(2600, 1700), wxSize(300, 200));
-    frame->Bind(wxEVT_LEFT_DOWN, &StartDragOnPress);
-    int motionsSeenByWindow = 0;
-    frame->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
-        ++motionsSeenByWindow;
-        event.Skip();
-    });
-    // Far from where other tests put their windows, and on top: the press must reach it.
-    frame->Show();
-    PumpEvents(std::chrono::milliseconds(100));
-    frame->Raise();
-    PumpEvents(std::chrono::milliseconds(50));
-
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(2650, 1750);
-    PumpEvents(std::chrono::milliseconds(50));
-    mouse.MouseDown();
-    PumpEvents(std::chrono::milliseconds(50));
-    ASSERT_TRUE(frame->HasCapture());
-    motionsSeenByWindow = 0;
-    mouse.MouseMove(2800, 1820);
-    PumpUntil([&] { return frame->GetPosition() == wxPoint(2750, 1770); });
-    mouse.MouseMove(2900, 1900);
-    PumpUntil([&] { return frame->GetPosition() == wxPoint(2850, 1850); });
-    EXPECT_EQ(frame->GetPosition(), wxPoint(2850, 1850));
-    // The drag's own handler ran first; the handlers bound before it see no motion.
-    EXPECT_EQ(motionsSeenByWindow, 0);
-
-    mouse.MouseUp();
-    PumpEvents(std::chrono::milliseconds(50));
-    EXPECT_FALSE(frame->HasCapture());
-    mouse.MouseMove(2920, 1920);
-    PumpEvents(std::chrono::milliseconds(100));
-    EXPECT_EQ(frame->GetPosition(), wxPoint(2850, 1850));
 }
 
 TEST_F(WindowCallsTest, CaptionDragOfHiddenWindowDoesNothing)
