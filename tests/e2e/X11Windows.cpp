@@ -52,7 +52,7 @@ bool X11Windows::WindowPid(unsigned long window, pid_t& pid)
     return found;
 }
 
-std::string X11Windows::Title(unsigned long window)
+bool X11Windows::Title(unsigned long window, std::string& title)
 {
     const Atom netName = XInternAtom(m_display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
@@ -60,21 +60,26 @@ std::string X11Windows::Title(unsigned long window)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::string title;
+    title.clear();
+    // Success also for a window without the property; an error only when the window is gone.
     if (XGetWindowProperty(m_display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && type == utf8 && format == 8)
+                           &data) != Success)
+        return false;
+    if (data && type == utf8 && format == 8)
         title.assign(reinterpret_cast<char*>(data), count);
     if (data)
         XFree(data);
     if (title.empty()) {
-        XTextProperty text = {};
-        if (XGetWMName(m_display, window, &text) && text.value) {
-            title.assign(reinterpret_cast<char*>(text.value), text.nitems);
-            XFree(text.value);
-        }
+        data = nullptr;
+        if (XGetWindowProperty(m_display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data) != Success)
+            return false;
+        if (data && format == 8)
+            title.assign(reinterpret_cast<char*>(data), count);
+        if (data)
+            XFree(data);
     }
-    return title;
+    return true;
 }
 
 void X11Windows::Collect(unsigned long window, pid_t pid, int depth, bool all, std::vector<TopWindow>& out)
@@ -97,14 +102,17 @@ void X11Windows::Collect(unsigned long window, pid_t pid, int depth, bool all, s
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(m_display, child, &attributes) || attributes.c_class != InputOutput)
             continue;
+        // The window can be destroyed between any two of these reads: one whose
+        // reads fail is gone, and is no window of the program any more.
         TopWindow top;
         top.id = child;
         top.viewable = attributes.map_state == IsViewable;
         top.width = attributes.width;
         top.height = attributes.height;
         Window ignored = 0;
-        XTranslateCoordinates(m_display, child, root, 0, 0, &top.x, &top.y, &ignored);
-        top.title = Title(child);
+        if (!XTranslateCoordinates(m_display, child, root, 0, 0, &top.x, &top.y, &ignored) ||
+            !Title(child, top.title))
+            continue;
         if (all || top.viewable)
             out.push_back(top);
     }

@@ -3,7 +3,8 @@
 // the test's own to the X server ($DISPLAY), as a window manager would: finds
 // them by the process id the toolkit puts on them (_NET_WM_PID), reads their
 // titles, geometry and opacity, and asks them to close (WM_DELETE_WINDOW).
-// X errors (a window gone between two requests) are ignored, never fatal.
+// X errors (a window gone between two requests) are ignored, never fatal, and
+// a window gone while it is read is left out.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -41,7 +42,8 @@ public:
 private:
     void Collect(unsigned long window, pid_t pid, int depth, bool all, std::vector<TopWindow>& out);
     bool WindowPid(unsigned long window, pid_t& pid);
-    std::string Title(unsigned long window);
+    // False when the window is gone.
+    bool Title(unsigned long window, std::string& title);
 
     struct _XDisplay* m_display = nullptr;
 };
