@@ -29,9 +29,6 @@ struct CommandLine {
     std::uint32_t passCount = 0;    // "/nbpass"; 0 = no end
     std::int32_t testPeriodMs = 0;  // time between two loads of a test
     std::int32_t loadsBefore = 0;   // "/testshutdown", "/testrestart", "/testmixed": loads before the request
-
-    bool HidesMainWindow() const { return mode != StartMode::Normal; }
-    bool IsTest() const { return mode != StartMode::Normal && mode != StartMode::Load && mode != StartMode::Cycle; }
 };
 
 // arguments: the process's arguments after the program's own name. Switches

@@ -88,7 +88,6 @@ TEST(CommandLineTest, EachLineGivesItsModeAndNumbers)
         EXPECT_EQ(line.loadsBefore, c.loadsBefore);
         EXPECT_EQ(line.logFiles, c.logFiles);
         EXPECT_EQ(line.logIntervalMs, c.logIntervalMs);
-        EXPECT_EQ(line.HidesMainWindow(), c.mode != StartMode::Normal);
     }
 }
 
@@ -99,9 +98,6 @@ TEST(CommandLineTest, LoadTakesTheNameOrNothing)
     const CommandLine alone = ParseCommandLine({"/load"});
     EXPECT_EQ(alone.mode, StartMode::Load);
     EXPECT_EQ(alone.layoutName, "");
-    EXPECT_FALSE(alone.IsTest());
-    EXPECT_TRUE(ParseCommandLine({"/testmove"}).IsTest());
-    EXPECT_FALSE(ParseCommandLine({"/cycle"}).IsTest());
 }
 
 TEST(CommandLineTest, NumbersAreReadFromTheStartOfTheirText)
