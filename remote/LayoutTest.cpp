@@ -74,11 +74,20 @@ void AppendToTestLog(const wxFileName& dataDir, const std::string& line)
     std::fclose(file);
 }
 
+enum class Request { Shutdown, Restart, EitherByChance };
+
 struct ShutdownMode {
     const bool& on;
     const std::int32_t& after;
     std::int32_t& ticks;
+    Request request;
 };
+
+// Mixed mode: an odd number from the C library's generator is a shutdown.
+bool IsShutdown(Request request)
+{
+    return request == Request::Shutdown || (request == Request::EitherByChance && (std::rand() & 1) != 0);
+}
 
 }  // namespace
 
@@ -113,18 +122,18 @@ void tsFrame::OnTestTimer(wxTimerEvent&)
         Close(false);
     }
 
-    // The close sequence has released the test timer when the test ended: the
-    // program is going and nothing more is asked of it.
     const ShutdownMode modes[] = {
-        {g_testShutdown, g_shutdownAfter, g_shutdownTicks},
-        {g_testRestart, g_restartAfter, g_restartTicks},
-        {g_testMixed, g_mixedAfter, g_mixedTicks},
+        {g_testShutdown, g_shutdownAfter, g_shutdownTicks, Request::Shutdown},
+        {g_testRestart, g_restartAfter, g_restartTicks, Request::Restart},
+        {g_testMixed, g_mixedAfter, g_mixedTicks, Request::EitherByChance},
     };
     for (const ShutdownMode& mode : modes) {
         if (!mode.on)
             continue;
+        // A tick that ended the test has run the close sequence (which also
+        // released this timer): the program is going and nothing more is asked.
         if (g_vwAPI && mode.ticks == mode.after) {
-            const bool shutdown = &mode.on == &g_testShutdown || (&mode.on == &g_testMixed && (std::rand() & 1));
+            const bool shutdown = IsShutdown(mode.request);
             AppendToTestLog(GetDataDir(), ShutdownLogLine(FormatLogTime(wxDateTime::Now()), shutdown));
             // No privilege to ask for: the platform runs the shutdown command.
             ExitWindowsEx(shutdown ? EWX_SHUTDOWN : EWX_REBOOT);
