@@ -37,8 +37,9 @@ wxString NameText(const std::string& name)
 wxFileName DataDirFrom(const std::string& appDataFolder, const wxString& company, const wxString& product)
 {
     wxFileName dir;
-    if (!appDataFolder.empty())
-        dir = wxFileName::DirName(wxString::FromUTF8(appDataFolder));
+    if (appDataFolder.empty())
+        return dir;
+    dir = wxFileName::DirName(wxString::FromUTF8(appDataFolder));
     if (AddsLevel(company))
         dir.AppendDir(company);
     if (AddsLevel(product))

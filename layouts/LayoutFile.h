@@ -4,7 +4,6 @@
 // file and UTF-8 in the program; a text that is not UTF-8 is read as Latin-1.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +12,9 @@ namespace KsvUtil {
 class BasicIniFile;
 }
 
-// The values of one saved window. Streamid to yPos, Width, Height, Border and
-// the region belong to the window; the others to its input.
+// The values of one saved window. The input, place, size, border and source
+// region belong to the window; the others to its input, so two windows of one
+// input carry the same.
 struct LayoutWindowEntry {
     std::int32_t streamId = 0;  // the input index
     std::int32_t xPos = 0;      // outer rectangle, desktop coordinates

@@ -91,7 +91,7 @@ std::string TextFromFile(const std::string& bytes, std::size_t limit, bool cutSh
 {
     std::string raw = bytes.substr(0, bytes.find('\0'));
     const bool cut = raw.size() > limit || (cutShort && raw.size() == bytes.size());
-    if (cut)
+    if (raw.size() > limit)
         raw.resize(limit);
     bool incompleteTail = false;
     const std::size_t valid = ValidUtf8Prefix(raw, &incompleteTail);

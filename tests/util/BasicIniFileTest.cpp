@@ -240,3 +240,13 @@ TEST_F(BasicIniFileTest, LongLinesAreReadWhole) {
 }
 
 }  // namespace
+
+TEST_F(BasicIniFileTest, SectionsAreListedOnceInByteOrder) {
+    const BasicIniFile ini(Write("[Window2]\na=1\n[ General ]\n[]\nx=1\n[Window10]\n[Window2]\nb=2\n[window1]\n"));
+    Keys sections = {"stale"};
+    ini.GetSections(sections);
+    EXPECT_EQ(sections, (Keys{"General", "Window10", "Window2", "window1"}));
+    const BasicIniFile missing(m_dir + "/missing.ini");
+    missing.GetSections(sections);
+    EXPECT_TRUE(sections.empty());
+}
