@@ -219,5 +219,8 @@ void tsFrame::OnClose(wxCloseEvent&)
     m_vwAPI.Shutdown();
 
     Hide();
-    Destroy();
+    if (m_trayIcon.MenuShown())
+        m_trayIcon.DestroyAfterMenu(this);
+    else
+        Destroy();
 }

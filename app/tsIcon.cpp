@@ -97,9 +97,16 @@ void tsIcon::OnRightDown(wxTaskBarIconEvent&)
     wxMenu* menu = BuildMenu();
     if (!menu)
         return;
-    if (g_mainFrame)
+    if (g_mainFrame) {
+        m_menuShown = true;
         PopupMenu(menu);
+        m_menuShown = false;
+    }
     delete menu;
+    if (wxWindow* owner = m_destroyAfterMenu) {
+        m_destroyAfterMenu = nullptr;
+        owner->Destroy();  // at the next idle time, after this handler has returned
+    }
 }
 
 void tsIcon::OnStatic(wxCommandEvent&) { ChangeDesktopMode(DESKTOP_STATIC); }

@@ -31,6 +31,13 @@ public:
     // modes checked; null while there is no binding. The caller owns it.
     wxMenu* BuildMenu() const;
 
+    // The menu runs an event loop of its own while it is up, in which a timer
+    // or a remote request can close the main window, which owns this icon: the
+    // close sequence then leaves the window's destruction to the icon, once
+    // the menu is down.
+    bool MenuShown() const { return m_menuShown; }
+    void DestroyAfterMenu(wxWindow* owner) { m_destroyAfterMenu = owner; }
+
     void OnLeftDoubleClick(wxTaskBarIconEvent& event);
     void OnRightDown(wxTaskBarIconEvent& event);
     void OnStatic(wxCommandEvent& event);
@@ -47,6 +54,9 @@ public:
     void OnDynamicXY(wxCommandEvent& event);
 
 private:
+    bool m_menuShown = false;
+    wxWindow* m_destroyAfterMenu = nullptr;
+
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -190,6 +192,49 @@ TEST_F(TrayIconRun, RightClickMenuSwitchesTheOverlayMode)
     for (const TopWindow& w : screen.WindowsOf(run.Pid()))
         EXPECT_NE(w.title, "Input") << DescribeWindows(screen.WindowsOf(run.Pid()));
     run.Kill();
+}
+
+// A layout test that ends while the operator has the tray menu open: the
+// program waits until the menu is down, then ends cleanly.
+TEST_F(TrayIconRun, TestEndingWhileTheMenuIsOpenEndsCleanlyOnceItCloses)
+{
+    const std::string layouts = run.DataDir() + "/Kestrova/Panoply-Manager/Layouts";
+    std::filesystem::create_directories(layouts);
+    std::ofstream(layouts + "/only.sav") << "0 40 40 320 240 0 0 0 0\n";
+    ProgramOptions options;
+    options.wallConfig = TestWallPath("default-like.ini");
+    options.arguments = {"/test", "4", "/nbpass", "1"};
+    std::string error;
+    ASSERT_TRUE(run.Start(options, &error)) << error;
+    Box icon;
+    ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
+    Shell("xdotool mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
+          std::to_string(icon.y + icon.height / 2) + " click 3");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title != "Input 0" && w.height > 200)
+                    return true;
+            return false;
+        },
+        3s))
+        << "no menu; " << Report();
+    // The second tick (4 s after the load) ends the test: the wall goes down.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const LoggedCall& call : run.WallLog())
+                if (call.name == "FreeVWAPI")
+                    return true;
+            return false;
+        },
+        15s))
+        << Report();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(run.Running()) << "the program ended under its open menu; " << Report();
+    Shell("xdotool key Escape");
+    const ProgramEnd end = run.WaitForExit(10s);
+    ASSERT_TRUE(end.ended) << Report();
+    EXPECT_TRUE(end.exited && end.code == 0) << end.Describe();
 }
 
 }  // namespace
