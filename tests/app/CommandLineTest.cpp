@@ -102,12 +102,12 @@ TEST(CommandLineTest, LoadTakesTheNameOrNothing)
 
 TEST(CommandLineTest, NumbersAreReadFromTheStartOfTheirText)
 {
-    EXPECT_EQ(LeadingNumber("42"), 42);
-    EXPECT_EQ(LeadingNumber("  7up"), 7);
-    EXPECT_EQ(LeadingNumber("-3"), -3);
-    EXPECT_EQ(LeadingNumber("+8"), 8);
-    EXPECT_EQ(LeadingNumber("x1"), 0);
-    EXPECT_EQ(LeadingNumber(""), 0);
+    EXPECT_EQ(ArgumentNumber("42"), 42);
+    EXPECT_EQ(ArgumentNumber("  7up"), 7);
+    EXPECT_EQ(ArgumentNumber("-3"), -3);
+    EXPECT_EQ(ArgumentNumber("+8"), 8);
+    EXPECT_EQ(ArgumentNumber("x1"), 0);
+    EXPECT_EQ(ArgumentNumber(""), 0);
     EXPECT_EQ(SecondsToMilliseconds(2147483), 2147483000);
     EXPECT_EQ(SecondsToMilliseconds(2147484), 2147483647);
     EXPECT_EQ(SecondsToMilliseconds(INT64_MIN), 0);
