@@ -163,7 +163,7 @@ public:
     void OnDoneCustom(wxCommandEvent& event);
 
     // Command-line modes: the layout test (remote/LayoutTest.cpp), the cycle
-    // mode (remote/CycleMode.cpp; its protocol words in remote/CycleFile.cpp),
+    // mode (remote/CycleMode.cpp, its file's rules in remote/CycleFile.cpp),
     // the frame-rate display and log (remote/FrameRates.cpp).
     void OnTestTimer(wxTimerEvent& event);
     void OnCycleTimer(wxTimerEvent& event);

@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "app/tsFrame.h"
 #include "util/KsvException.h"
 #include "util/StringHelp.h"
 #include "wallapi/FixedText.h"
@@ -34,7 +33,7 @@ constexpr ProtocolWord kProtocolWords[] = {
 
 }  // namespace
 
-std::uint32_t tsFrame::ParseCameraProtocol(const std::string& text)
+std::uint32_t CameraProtocolFlags(const std::string& text)
 {
     std::vector<std::string> pieces;
     KsvUtil::StringHelp::Split(text, "/", pieces);
@@ -71,7 +70,7 @@ bool ParseCycleEntry(const std::string& value, CycleEntry& entry)
         parsed.ip = ParseCycleAddress(fields[1]);
         parsed.port = KsvUtil::StringHelp::StringToInt(fields[2]);
         parsed.cameraType = KsvUtil::StringHelp::StringToInt(fields[3]);
-        parsed.protocol = tsFrame::ParseCameraProtocol(fields[4]);
+        parsed.protocol = CameraProtocolFlags(fields[4]);
         parsed.decoder = KsvUtil::StringHelp::StringToInt(fields[5]);
         parsed.channel = KsvUtil::StringHelp::StringToInt(fields[6]);
         entry = parsed;

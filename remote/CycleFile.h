@@ -15,6 +15,11 @@ struct CycleEntry {
     std::int32_t channel = 0;
 };
 
+// The protocol field: split at '/', each piece trimmed and compared without
+// regard to case with RTP, UDP, MULTICAST, UNICAST, RTSP, TCP, HTTP, HTTPS; the
+// flags of the words found OR-ed, other pieces adding nothing.
+std::uint32_t CameraProtocolFlags(const std::string& text);
+
 // False when the value has not exactly seven fields or one of its numbers
 // does not parse (the entry is skipped). An empty or unparsable address gives
 // 0, so it attaches no camera; "255.255.255.255" is an address like any other.

@@ -64,6 +64,8 @@ CycleEnvironment DefaultCycleEnvironment() { return CycleEnvironment{ExecutableC
 
 CycleEnvironment g_cycleEnvironment = DefaultCycleEnvironment();
 
+std::uint32_t tsFrame::ParseCameraProtocol(const std::string& text) { return CameraProtocolFlags(text); }
+
 void tsFrame::OnCycleTimer(wxTimerEvent&)
 {
     if (!g_vwAPI || !g_cycleTimer)
