@@ -162,9 +162,12 @@ public:
     void OnDoneCustom(wxCommandEvent& event);
 
     // Command-line modes: the layout test (remote/LayoutTest.cpp), the cycle
-    // timer, the frame-rate display and log (remote/FrameRates.cpp).
+    // mode (remote/CycleMode.cpp, its file's rules in remote/CycleFile.cpp),
+    // the frame-rate display and log (remote/FrameRates.cpp).
     void OnTestTimer(wxTimerEvent& event);
     void OnCycleTimer(wxTimerEvent& event);
+    void RunCycleTest(const std::string& file, const std::string& section);
+    static std::uint32_t ParseCameraProtocol(const std::string& text);
     void OnRateTimer(wxTimerEvent& event);
     void OpenLogFile(const wxString& path);
 

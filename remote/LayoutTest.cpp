@@ -150,8 +150,3 @@ void tsFrame::OnTestTimer(wxTimerEvent&)
     if (banner)
         banner->Destroy();
 }
-
-void tsFrame::OnCycleTimer(wxTimerEvent&)
-{
-    // The cycle mode's sections come with the cycle mode itself.
-}

@@ -63,10 +63,13 @@ std::string E2ESourceDir()
     return EnvOr("PANOPLY_SOURCE_DIR", fs::path(__FILE__).parent_path().parent_path().parent_path().string());
 }
 
-std::string ProgramPath()
-{
-    return EnvOr("PANOPLY_BUILD_DIR", ExecutableFolder() + "/..") + "/bin/panoply-manager";
-}
+namespace {
+
+std::string BuildDir() { return EnvOr("PANOPLY_BUILD_DIR", ExecutableFolder() + "/.."); }
+
+}  // namespace
+
+std::string ProgramPath() { return BuildDir() + "/bin/panoply-manager"; }
 
 std::string ProgramEnd::Describe() const
 {
@@ -111,7 +114,7 @@ bool ProgramRun::Start(const ProgramOptions& options, std::string* error)
         *error = program + " does not exist: build the target panoply-manager";
         return false;
     }
-    if (options.withoutWallLibrary) {
+    if (options.withoutWallLibrary || options.fromProgramFolder) {
         // The loader looks beside the executable and in ../lib/: a copy in an
         // empty folder has neither.
         const std::string copy = m_dir.File("bin/panoply-manager");
@@ -137,6 +140,8 @@ bool ProgramRun::Start(const ProgramOptions& options, std::string* error)
         env.push_back("WALLSIM_CONFIG=" + options.wallConfig);
     if (!options.library.empty())
         env.push_back("PANOPLY_VWAPI_LIBRARY=" + options.library);
+    else if (options.fromProgramFolder && !options.withoutWallLibrary)
+        env.push_back("PANOPLY_VWAPI_LIBRARY=" + BuildDir() + "/lib/libksvvwd.so");
 
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());

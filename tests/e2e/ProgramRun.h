@@ -24,6 +24,10 @@ struct ProgramOptions {
     std::string wallConfig;             // WALLSIM_CONFIG; empty: the simulated wall's default
     std::string library;                // PANOPLY_VWAPI_LIBRARY; empty: the program's own search
     bool withoutWallLibrary = false;    // start a copy of the program from a folder with no library near it
+    // Start a copy of the program from ProgramFolder(), which the test may
+    // fill with files read beside the executable; the wall library is named
+    // through PANOPLY_VWAPI_LIBRARY unless library says otherwise.
+    bool fromProgramFolder = false;
     std::vector<std::string> arguments; // after the program's name
 };
 
@@ -52,6 +56,8 @@ public:
     std::string ControlPath() const { return m_dir.File("control.fifo"); }
     std::string ShutdownRecordPath() const { return m_dir.File("shutdown-requests.log"); }
     std::string DataDir() const { return m_dir.File("data"); }
+    // The folder of the copy the fromProgramFolder and withoutWallLibrary runs start.
+    std::string ProgramFolder() const { return m_dir.File("bin"); }
 
     // Starts the program; false with the reason in error when it could not be started.
     bool Start(const ProgramOptions& options, std::string* error);
