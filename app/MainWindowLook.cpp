@@ -11,6 +11,7 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "platform/Shell.h"
+#include "wall/DragEnd.h"
 #include "wall/StreamFrame.h"
 #include "wall/WindowLists.h"
 #include "wall/WindowTransparency.h"
@@ -18,6 +19,14 @@
 std::int32_t g_fadeAlpha = 255;
 std::int32_t g_lastMouseX = 0;
 std::int32_t g_lastMouseY = 0;
+
+namespace {
+
+// The main window moved while the left button was held: it is being dragged,
+// and stays translucent until the button is released.
+bool g_mainWindowDragged = false;
+
+}  // namespace
 
 void ApplyBackgroundColour(wxWindow* window)
 {
@@ -49,7 +58,12 @@ void tsFrame::OnIdle(wxIdleEvent& event)
     event.Skip();
     if (!g_vwAPI)
         return;
-    if (g_fadeAlpha < 255) {
+    // While its drag lasts the window stays as translucent as the move made it.
+    if (g_mainWindowDragged && LeftButtonHeld())
+        WakeIdleOnLeftRelease();
+    else
+        g_mainWindowDragged = false;
+    if (g_fadeAlpha < 255 && !g_mainWindowDragged) {
         g_fadeAlpha += 20;
         if (g_fadeAlpha > 255)
             g_fadeAlpha = 255;
@@ -60,6 +74,8 @@ void tsFrame::OnIdle(wxIdleEvent& event)
 void tsFrame::OnMove(wxMoveEvent& event)
 {
     event.Skip();
+    if (LeftButtonHeld())
+        g_mainWindowDragged = true;
     if (g_fadeAlpha > 200) {
         g_fadeAlpha = 180;
         SetWindowTransparency(this, static_cast<unsigned char>(g_fadeAlpha));

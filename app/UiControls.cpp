@@ -128,6 +128,7 @@ const std::vector<UiControl>& UiControls()
         {"ID_STRING_PERIOD", text},
         {"ID_STRING_INVALID_SAVE_LAYOUT_NAME", text},
         {"ID_STRING_SAVED", text},
+        {"ID_STRING_SAVE_FAILED", text},
         {"ID_STRING_DEL", text},
         {"ID_STRING_FILE", text},
         {"ID_STRING_IMPORT", text},

@@ -38,6 +38,7 @@ wxPanel* g_cameraPanel = nullptr;
 
 wxTimer* g_testTimer = nullptr;
 wxTimer* g_cycleTimer = nullptr;
+std::int32_t g_testPeriod = 0;
 
 const char kSettingsKey[] = "SOFTWARE\\Kestrova\\Panoply-Manager\\";
 
@@ -81,8 +82,15 @@ wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
     EVT_BUTTON(XRCID("ID_CREATE"), tsFrame::OnShowCreate)
     EVT_BUTTON(XRCID("ID_DONE"), tsFrame::OnDone)
     EVT_BUTTON(XRCID("ID_DONE_CREATE"), tsFrame::OnDone)
+    EVT_BUTTON(XRCID("ID_SAVE"), tsFrame::OnShowSave)
+    EVT_BUTTON(XRCID("ID_RESTORE"), tsFrame::OnShowRestore)
+    EVT_BUTTON(XRCID("ID_DEL"), tsFrame::OnShowDelete)
     EVT_BUTTON(XRCID("ID_CREATE_ADD"), tsFrame::OnCreateAdd)
     EVT_BUTTON(XRCID("ID_HELP"), tsFrame::OnShowHelp)
+    EVT_BUTTON(XRCID("ID_LOAD"), tsFrame::OnLoadLayout)
+    EVT_CHECKBOX(XRCID("ID_RESTORE_ASYNC"), tsFrame::OnRestoreAsync)
+    EVT_BUTTON(XRCID("ID_DELETE"), tsFrame::OnDeleteLayout)
+    EVT_BUTTON(XRCID("ID_DONE_SAVE"), tsFrame::OnSaveLayout)
     EVT_BUTTON(XRCID("ID_HELP_EULA"), tsFrame::OnHelpEula)
     EVT_BUTTON(XRCID("ID_HELP_HELP"), tsFrame::OnHelpHelp)
     EVT_BUTTON(XRCID("ID_ABOUT_WEB"), tsFrame::OnAboutWeb)
@@ -91,7 +99,12 @@ wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
     EVT_BUTTON(XRCID("ID_CREATE_DYNAMIC"), tsFrame::OnCreateDynamic)
     EVT_BUTTON(XRCID("ID_CREATE_DYNAMICEASY"), tsFrame::OnCreateDynamic)
     EVT_BUTTON(XRCID("ID_CREATE_DEL"), tsFrame::OnDeleteAllWindows)
+    EVT_BUTTON(XRCID("ID_RESTORE_EDIT"), tsFrame::OnRestoreEdit)
+    wx__DECLARE_EVT0(tsEVT_LOAD_LAYOUT, wxCommandEventHandler(tsFrame::OnLoadLayout))
     EVT_BUTTON(XRCID("ID_CREATE_MODE"), tsFrame::OnCreateMode)
+    EVT_BUTTON(XRCID("ID_EXPORT"), tsFrame::OnExport)
+    EVT_BUTTON(XRCID("ID_IMPORT"), tsFrame::OnImport)
+    EVT_BUTTON(XRCID("ID_PACKAGE"), tsFrame::OnPackage)
     EVT_CHECKBOX(XRCID("ID_CREATE_RATE"), tsFrame::OnShowRate)
     EVT_BUTTON(XRCID("ID_SETDESC"), tsFrame::OnSetDescription)
     EVT_BUTTON(XRCID("ID_CLEARDESC"), tsFrame::OnClearDescription)

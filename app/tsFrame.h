@@ -11,7 +11,9 @@
 // TimingsPanel.cpp beside it the bulk commands, the statistics dialog and the
 // custom timings; panels/AdvancedPanel.cpp the advanced panel;
 // panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
-// layouts/DataPaths.cpp the data-folder paths.
+// layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
+// layouts/LayoutPanels.cpp the layout restore and the save, restore and delete
+// panels.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -120,6 +122,23 @@ public:
     void OnCameraAdd(wxCommandEvent& event);
     void OnDoneCamera(wxCommandEvent& event);
 
+    // Replaces the open stream windows by those of a layout file
+    // (layouts/LayoutRestore.cpp).
+    void RestoreLayout(const wxString& path);
+
+    // Save, restore and delete panels (layouts/LayoutPanels.cpp).
+    void OnShowSave(wxCommandEvent& event);
+    void OnShowRestore(wxCommandEvent& event);
+    void OnShowDelete(wxCommandEvent& event);
+    void OnSaveLayout(wxCommandEvent& event);
+    void OnLoadLayout(wxCommandEvent& event);
+    void OnRestoreAsync(wxCommandEvent& event);
+    void OnDeleteLayout(wxCommandEvent& event);
+    void OnRestoreEdit(wxCommandEvent& event);
+    void OnImport(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnPackage(wxCommandEvent& event);
+
     // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
     wxFileName GetDataDir() const;
     wxFileName GetImagesDir() const;
@@ -190,6 +209,8 @@ extern wxPanel* g_cameraPanel;
 // The test and cycle timers, made by the command line for its modes; null otherwise.
 extern wxTimer* g_testTimer;
 extern wxTimer* g_cycleTimer;
+// The layout test's period in milliseconds: each layout load re-arms the test timer with it.
+extern std::int32_t g_testPeriod;
 
 // The main window's opacity while it fades in; 255 (nothing fades) until the
 // normal start sets it to 0.

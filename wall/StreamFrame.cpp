@@ -2,12 +2,14 @@
 // resizes, the border toggle and the close. Mouse and keys: StreamFrameInput.cpp.
 #include "StreamFrame.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
 #include "AppIcon.h"
+#include "DragEnd.h"
 #include "GpuLabels.h"
 #include "WallState.h"
 #include "WindowLists.h"
@@ -78,6 +80,7 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     // Idle events reach only the windows that ask for them (see StartApplication).
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Create(parent, id, title, position, size, m_borderlessStyle, "frame");
+    TakeKeysInClientArea();
     // The default frame style without the minimise box and the task-bar button.
     m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX |
                       wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
@@ -115,6 +118,18 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     // The library's overlay shows through the key colour.
     KeyColourBackground();
     SetCursor(wxCursor(wxCURSOR_HAND));
+}
+
+void StreamFrame::TakeKeysInClientArea()
+{
+    // The toolkit listens for keys on the frame's client area, but a frame
+    // without children gives that area no keyboard focus on GTK: the window
+    // would be active and still no key would reach OnChar. The client area is
+    // made the window's focus, which it keeps across hiding and showing.
+    if (!m_widget || !m_wxwindow)
+        return;
+    gtk_widget_set_can_focus(m_wxwindow, TRUE);
+    gtk_window_set_focus(GTK_WINDOW(m_widget), m_wxwindow);
 }
 
 HWND StreamFrame::GetHWND() const { return GetWindowHandle(const_cast<StreamFrame*>(this)); }
@@ -198,6 +213,12 @@ void StreamFrame::OnIdle(wxIdleEvent&)
     // Idle events still come after the close sequence withdrew the binding.
     if (!m_pending || !g_vwAPI)
         return;
+    // A window being dragged is not at rest yet: its labels stay up until the
+    // button is released.
+    if (LeftButtonHeld()) {
+        WakeIdleOnLeftRelease();
+        return;
+    }
     const int index = static_cast<int>(m_input);
     const RECT outer = OuterRectInclusive();
     g_vwAPI->UpdateOutputBounds(index, outer.left, outer.top, outer.right, outer.bottom);

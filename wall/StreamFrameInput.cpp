@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DragEnd.h"
 #include "PanZoom.h"
 #include "StreamFrame.h"
 #include "StreamMenuPopup.h"
@@ -61,6 +62,9 @@ void StreamFrame::OnMouse(wxMouseEvent& event)
     if (event.LeftDown() && !ctrl) {
         m_panning = false;
         StartCaptionDrag(this, ClientToScreen(position));
+        // A window manager that takes the drag over may report no move until it ends.
+        if (WindowManagerRuns())
+            ReportMovesUntilLeftRelease(this);
         return;
     }
     if (event.LeftDClick()) {

@@ -18,6 +18,8 @@ extern unsigned char g_keyColorBlue;
 extern wxImage g_frameImage;
 extern bool g_showRates;
 extern bool g_testMode;
+// The move test: windows of a restored layout get random bounce steps.
+extern bool g_testMove;
 extern bool g_cycleMode;
 
 // One GPU output: its rectangle of the wall desktop and its hidden label window.

@@ -8,12 +8,16 @@
 #include <vector>
 
 // Answers every modal dialog (message boxes above all) at once with its
-// default affirmative answer and records its caption and text.
+// default affirmative answer and records its caption and text. File and folder
+// dialogs answered with wxID_OK return `path` as the operator's choice.
 class ModalRecorder : public wxModalDialogHook {
 public:
     struct Shown {
         std::string caption;
-        std::string message;
+        std::string message;  // a file or folder dialog's message
+        std::string kind;     // "message", "open" or "save" (file dialogs), "folder", "dialog"
+        std::string filter;   // a file dialog's wildcard
+        long style = 0;       // a message box's or file dialog's style
     };
     ModalRecorder() { Register(); }
     ~ModalRecorder() override { Unregister(); }
@@ -29,6 +33,8 @@ public:
     // Runs inside every dialog before it is answered (a test may close windows
     // there, as a timer could while a dialog is open).
     std::function<void(wxDialog*)> whileOpen;
+    // The file or folder a file or folder dialog answers with.
+    std::string path;
 
 protected:
     int Enter(wxDialog* dialog) override;

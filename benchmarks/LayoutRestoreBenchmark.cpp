@@ -1,0 +1,233 @@
+// How long restoring a layout of 64 stream windows takes on the simulated wall,
+// against creating and showing 64 bare toolkit frames of the same places and
+// sizes in the same run. Prints both times (the median of several rounds) and
+// their ratio: first with the simulated wall's own painting of the windows off
+// (on a real wall the hardware paints them, not this machine's X server), so
+// that the figures compare the program's own work, then with it on. Runs on
+// the X display in $DISPLAY, e.g. under
+//   xvfb-run -a -s "-screen 0 3840x2160x24" build/bin/layout_restore_benchmark [rounds]
+#include <gdk/gdk.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/StartUp.h"
+#include "app/tsFrame.h"
+#include "layouts/LayoutFile.h"
+#include "platform/DynamicLibrary.h"
+#include "wallapi/VwApiLoader.h"
+#include "wallapi/VwCodeTables.h"
+#include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kColumns = 8;
+constexpr int kRows = 8;
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 270;
+
+class BenchmarkApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// A wall of one 3840 x 2160 desktop over four outputs and 64 graphics inputs.
+std::string WallConfig()
+{
+    std::string text = "[Desktop]\nWidth = 3840\nHeight = 2160\nFlags = 0x8a4\nColorKey = 255,0,255\n\n";
+    text += "[Engine0]\nBounds = 0,0,1920,1080\n[Engine1]\nBounds = 1920,0,3840,1080\n";
+    text += "[Engine2]\nBounds = 0,1080,1920,2160\n[Engine3]\nBounds = 1920,1080,3840,2160\n\n";
+    for (int board = 0; board < 8; ++board)
+        text += "[Board" + std::to_string(board) + "]\nBoard = " + std::to_string(board) + "\nSerial = KSV-BENCH-" +
+                std::to_string(board) + "\n";
+    for (int i = 0; i < kColumns * kRows; ++i)
+        text += "[Input" + std::to_string(i) + "]\nBoard = " + std::to_string(i / 8) + "\nInput = " +
+                std::to_string(i % 8) + "\nId = " + std::to_string(1000 + i) +
+                "\nKind = rgb\nSize = 1280x720\nRate = 60\n";
+    return text;
+}
+
+// One window per input in an 8 x 8 grid over the desktop.
+std::vector<LayoutWindowEntry> GridWindows()
+{
+    std::vector<LayoutWindowEntry> windows;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        LayoutWindowEntry entry;
+        entry.streamId = i;
+        entry.xPos = (i % kColumns) * kWindowWidth;
+        entry.yPos = (i / kColumns) * kWindowHeight;
+        entry.width = kWindowWidth;
+        entry.height = kWindowHeight;
+        entry.border = 1;
+        entry.brightness = 50;
+        entry.contrast = 50;
+        entry.saturation = 50;
+        entry.description = "Window " + std::to_string(i);
+        entry.hasDescription = true;
+        windows.push_back(entry);
+    }
+    return windows;
+}
+
+// Runs the toolkit until its queues are empty and the X server has done every
+// request (mapping the windows included).
+void Settle()
+{
+    for (int i = 0; i < 100; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        if (!wxTheApp->ProcessIdle())
+            break;
+    }
+    gdk_display_sync(gdk_display_get_default());
+    wxTheApp->Yield(true);
+}
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double TimeRestore(const wxString& layout, const wxString& missing)
+{
+    g_mainFrame->RestoreLayout(missing);  // closes the previous round's windows, untimed
+    Settle();
+    const Clock::time_point start = Clock::now();
+    g_mainFrame->RestoreLayout(layout);
+    Settle();
+    return Milliseconds(Clock::now() - start);
+}
+
+double TimeBareFrames(const std::vector<LayoutWindowEntry>& windows)
+{
+    std::vector<wxFrame*> frames;
+    const Clock::time_point start = Clock::now();
+    for (const LayoutWindowEntry& entry : windows) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::Format("Input %d", entry.streamId),
+                                  wxPoint(entry.xPos, entry.yPos), wxSize(entry.width, entry.height),
+                                  wxBORDER_NONE | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR);
+        frame->Show();
+        frames.push_back(frame);
+    }
+    Settle();
+    const double elapsed = Milliseconds(Clock::now() - start);
+    for (wxFrame* frame : frames)
+        frame->Destroy();
+    Settle();
+    return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    setenv("GDK_BACKEND", "x11", 1);
+
+    char pattern[] = "/tmp/panoply-benchmark-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path temp = pattern;
+    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
+    fs::copy(fs::path(source ? source : PANOPLY_SOURCE_DIR) / "resources", temp / "work",
+             fs::copy_options::recursive);
+    std::ofstream(temp / "wall.ini") << WallConfig();
+    setenv("WALLSIM_CONFIG", (temp / "wall.ini").c_str(), 1);
+    unsetenv("WALLSIM_LOG");
+    unsetenv("WALLSIM_CONTROL");
+    setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (temp / "etc").c_str(), 1);
+    setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
+    fs::current_path(temp / "work");
+
+    int result = 1;
+    wxSetAssertHandler(nullptr);
+    wxApp::SetInstance(new BenchmarkApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "the toolkit could not start (no display?)\n");
+    } else if (!wxTheApp->CallOnInit() || !StartApplication()) {
+        std::fprintf(stderr, "the program could not start on the simulated wall\n");
+    } else {
+        Settle();
+        const std::vector<LayoutWindowEntry> windows = GridWindows();
+        const wxString layout = g_mainFrame->GetLayoutPath("benchmark").GetFullPath();
+        fs::create_directories(g_mainFrame->GetLayoutsDir().GetFullPath().utf8_string());
+        if (!WriteLayoutFile(layout.utf8_string(), windows)) {
+            std::fprintf(stderr, "the layout could not be written\n");
+        } else {
+            const wxString missing = g_mainFrame->GetLayoutPath("no-such-layout").GetFullPath();
+            auto setRendering =
+                reinterpret_cast<int (*)(int)>(GetProcAddress(g_vwModule, "wallsim_set_rendering"));
+            struct Setting {
+                const char* name;
+                std::int32_t overlay;
+                bool rendering;
+            };
+            const Setting settings[] = {
+                {"desktop without overlay, simulated wall not painting (the program's own work)", OVERLAY_PRIMARY, false},
+                // Every new window pauses 16 ms at its first rest on an overlay desktop.
+                {"triple overlay at 32 bits, simulated wall painting every window", OVERLAY_TRIPLE_32, true},
+            };
+            for (const Setting& setting : settings) {
+                // As the tray's overlay modes change it.
+                ApplyOverlayMode(g_vwAPI->m_desktop.flags, setting.overlay);
+                g_vwAPI->m_desktopDirty = true;
+                g_vwAPI->ApplyDesktop();
+                if (setRendering)
+                    setRendering(setting.rendering ? 1 : 0);
+                std::vector<double> restores, bare;
+                // One round of each first, untimed, so that caches and fonts are warm for both.
+                TimeRestore(layout, missing);
+                TimeBareFrames(windows);
+                for (int round = 0; round < rounds; ++round) {
+                    restores.push_back(TimeRestore(layout, missing));
+                    bare.push_back(TimeBareFrames(windows));
+                }
+                const double restore = Median(restores);
+                const double frames = Median(bare);
+                std::printf("%s:\n", setting.name);
+                std::printf("  layout restore of %zu windows: %.1f ms (median of %d)\n", windows.size(), restore,
+                            rounds);
+                std::printf("  %zu bare frames created and shown: %.1f ms (median of %d)\n", windows.size(),
+                            frames, rounds);
+                std::printf("  ratio restore / bare frames: %.2f\n", restore / frames);
+            }
+            result = 0;
+        }
+        g_mainFrame->Close();
+        for (int i = 0; i < 200 && g_mainFrame; ++i) {
+            Settle();
+            usleep(5000);
+        }
+        EndApplication();
+    }
+    if (wxTheApp)
+        wxTheApp->OnExit();
+    wxEntryCleanup();
+    fs::current_path("/");
+    fs::remove_all(temp);
+    return result;
+}

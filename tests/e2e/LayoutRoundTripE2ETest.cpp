@@ -1,0 +1,165 @@
+// An operator saves the windows on the wall as a layout and brings them back:
+// two windows opened from the create panel, "Save layout" with a typed name,
+// every window closed, then "Restore layout" and "Load". The same inputs must
+// stand where they stood. Clicks and keys go through the X server, on a display
+// of the test's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OperatorSession.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kLayoutName = "Evening";
+
+// Windows of the simulated wall's default inputs 1 and 2 (ids 102 and 205),
+// clear of the centred main window.
+struct PlannedWindow {
+    int input;
+    const char* id;
+    Geometry place;
+};
+const PlannedWindow kWindows[] = {{1, "102", {100, 200, 640, 480}}, {2, "205", {2400, 150, 500, 400}}};
+
+class LayoutRoundTripTest : public OperatorTest {
+protected:
+    // Clicks the main menu's button that shows the picture file of the working folder.
+    void ClickMenuButton(const std::string& picture)
+    {
+        const Picture button = [&] {
+            TempDir folder;
+            Shell("convert '" + run.WorkDir() + "/" + picture + "' -depth 8 ppm:" + folder.File("button.ppm"));
+            return ReadPpm(folder.File("button.ppm"));
+        }();
+        ASSERT_TRUE(button.Ok()) << picture;
+        // Out of the way first: the tool tip of the last button clicked would cover the others.
+        Xdotool("mousemove --sync " + std::to_string(screen.ScreenWidth() - 10) + " " +
+                std::to_string(screen.ScreenHeight() - 10));
+        int x = 0, y = 0;
+        ASSERT_TRUE(WaitFor([&] { return Find(Capture(main.id), button, &x, &y); }, 10s))
+            << "no " << picture << " button on the main window; " << Report();
+        const Geometry client = XwininfoGeometry(main.id);
+        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(client.x + x + button.width / 2) + " " +
+                            std::to_string(client.y + y + button.height / 2) + " click 1"));
+        ASSERT_TRUE(WaitFor([&] { return !Find(Capture(main.id), button, &x, &y); }, 5s))
+            << "the main menu is still shown after a click on " << picture << "; " << Report();
+    }
+
+    // Clicks the lowest light button of the dark main window: the "Back"
+    // button that every panel has alone in its last row.
+    void ClickBackButton()
+    {
+        const Picture shown = Capture(main.id);
+        ASSERT_TRUE(shown.Ok());
+        const auto light = [&](int x, int y) {
+            const PatternColour c = shown.At(x, y);
+            return c.r > 200 && c.g > 200 && c.b > 200;
+        };
+        int left = shown.width, right = -1, top = -1, bottom = -1;
+        for (int y = shown.height - 1; y >= 0; --y) {
+            bool any = false;
+            for (int x = 0; x < shown.width; ++x)
+                if (light(x, y)) {
+                    any = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            if (any && bottom < 0)
+                bottom = y;
+            if (any)
+                top = y;
+            else if (bottom >= 0)
+                break;  // the row above the button
+        }
+        ASSERT_GE(bottom, 0) << "no button at the bottom of the main window; " << Report();
+        const Geometry client = XwininfoGeometry(main.id);
+        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(client.x + (left + right) / 2) + " " +
+                            std::to_string(client.y + (top + bottom) / 2) + " click 1"));
+    }
+
+    // Answers the message box of that caption with Return.
+    void ConfirmBox(const std::string& caption)
+    {
+        TopWindow box;
+        ASSERT_TRUE(WaitForWindow(caption, 10s, &box)) << "no box \"" << caption << "\"; " << Report();
+        Xdotool("windowfocus --sync " + std::to_string(box.id));
+        Keys("Return");
+        ASSERT_TRUE(WaitFor([&] { return ShownWindows(caption).empty(); }, 5s)) << "the box stays; " << Report();
+    }
+
+    // Where the program's stream windows stand, by title.
+    std::map<std::string, Geometry> StreamWindowPlaces()
+    {
+        std::map<std::string, Geometry> places;
+        for (const PlannedWindow& planned : kWindows)
+            for (const TopWindow& w : ShownWindows("Input " + std::to_string(planned.input)))
+                places[w.title] = XwininfoGeometry(w.id);
+        return places;
+    }
+
+    // The ids that AttachStream was called with from the call with index `from` on.
+    std::vector<std::string> AttachedIds(std::size_t from)
+    {
+        std::vector<std::string> ids;
+        const std::vector<LoggedCall> calls = run.WallLog();
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].name == "AttachStream")
+                ids.push_back(calls[i].Arg("id"));
+        return ids;
+    }
+};
+
+TEST_F(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
+{
+    StartProgram(false);
+    std::map<std::string, Geometry> planned;
+    for (const PlannedWindow& window : kWindows) {
+        TopWindow added;
+        AddStreamWindow(window.input, window.place.x, window.place.y, window.place.width, window.place.height,
+                        &added);
+        ClickBackButton();
+        planned["Input " + std::to_string(window.input)] = window.place;
+    }
+    ASSERT_TRUE(WaitFor([&] { return StreamWindowPlaces() == planned; }, 5s))
+        << "the windows do not stand where typed; " << Report();
+
+    // The save panel: its name field comes first, Enter saves.
+    ClickMenuButton("save.png");
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
+    Keys("Tab");
+    Xdotool(std::string("type --delay 30 ") + kLayoutName);
+    Keys("Return");
+    ConfirmBox("Save layout");
+    const std::string file = run.DataDir() + "/Kestrova/Panoply-Manager/Layouts/" + kLayoutName + ".sav";
+    ASSERT_TRUE(FileExists(file)) << Report();
+
+    // Every window closed, as the window manager's close does.
+    for (const PlannedWindow& window : kWindows)
+        for (const TopWindow& w : ShownWindows("Input " + std::to_string(window.input)))
+            screen.SendDeleteWindow(w.id);
+    ASSERT_TRUE(WaitFor([&] { return StreamWindowPlaces().empty(); }, 5s)) << Report();
+
+    // The restore panel lists the layout, selected; "Load" comes after the list.
+    const std::size_t mark = run.WallLog().size();
+    ClickBackButton();
+    ClickMenuButton("restore.png");
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
+    Keys("Tab", 2);
+    Keys("Return");
+    EXPECT_TRUE(WaitFor([&] { return StreamWindowPlaces() == planned; }, 10s))
+        << "the restored windows differ; " << Report();
+    EXPECT_EQ(AttachedIds(mark), (std::vector<std::string>{kWindows[0].id, kWindows[1].id}));
+
+    CloseProgram();
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "OperatorSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/TempDir.h"
+
+using namespace std::chrono_literals;
+
+const char* const kMainTitle = "Panoply-Manager - x64";
+
+namespace {
+
+const char* const kNormalForm = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n";
+
+int Field(const std::string& info, const std::string& key)
+{
+    const std::size_t at = info.find(key);
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
+}
+
+}  // namespace
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool Xdotool(const std::string& arguments)
+{
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+Picture ReadPpm(const std::string& path)
+{
+    Picture picture;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> picture.width >> picture.height >> maximum;
+    in.get();
+    if (!in || magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0)
+        return Picture();
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    return in ? picture : Picture();
+}
+
+Picture Capture(unsigned long window)
+{
+    TempDir folder;
+    const std::string file = folder.File("window.ppm");
+    Shell("import -window " + std::to_string(window) + " -depth 8 ppm:" + file + " 2>/dev/null");
+    return ReadPpm(file);
+}
+
+bool Find(const Picture& haystack, const Picture& needle, int* x, int* y)
+{
+    for (int top = 0; top + needle.height <= haystack.height; ++top)
+        for (int left = 0; left + needle.width <= haystack.width; ++left) {
+            bool same = true;
+            for (int ny = 0; ny < needle.height && same; ++ny)
+                for (int nx = 0; nx < needle.width && same; ++nx)
+                    same = haystack.At(left + nx, top + ny) == needle.At(nx, ny);
+            if (same) {
+                *x = left;
+                *y = top;
+                return true;
+            }
+        }
+    return false;
+}
+
+std::string Geometry::Text() const
+{
+    return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+           std::to_string(y);
+}
+
+Geometry XwininfoGeometry(unsigned long window)
+{
+    const std::string info = Shell("xwininfo -id " + std::to_string(window) + " 2>&1");
+    return Geometry{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"),
+                    Field(info, "Width:"), Field(info, "Height:")};
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return condition();
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+bool OperatorTest::UseDisplay()
+{
+    environment.Set("DISPLAY", display.Name());
+    return display.Ok();
+}
+
+void OperatorTest::SetUp()
+{
+    ASSERT_TRUE(display.Ok()) << display.Error();
+    ASSERT_TRUE(screen.Ok()) << "cannot connect to " << display.Name();
+}
+
+void OperatorTest::StartProgram(bool withWindowManager)
+{
+    if (withWindowManager) {
+        ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+    }
+    std::filesystem::create_directories(std::filesystem::path(run.UserRegistryPath()).parent_path());
+    std::ofstream(run.UserRegistryPath(), std::ios::binary) << kNormalForm;
+    std::string error;
+    ASSERT_TRUE(run.Start(ProgramOptions(), &error)) << error;
+    ASSERT_TRUE(WaitForWindow(kMainTitle, 20s, &main)) << Report();
+}
+
+void OperatorTest::AddStreamWindow(int input, int left, int top, int width, int height, TopWindow* added)
+{
+    // The main menu's "Create windows" button shows create.png: find it on the screen.
+    const Picture createButton = [&] {
+        TempDir folder;
+        Shell("convert '" + run.WorkDir() + "/create.png' -depth 8 ppm:" + folder.File("create.ppm"));
+        return ReadPpm(folder.File("create.ppm"));
+    }();
+    ASSERT_TRUE(createButton.Ok());
+    int buttonX = 0, buttonY = 0;
+    ASSERT_TRUE(WaitFor([&] { return Find(Capture(main.id), createButton, &buttonX, &buttonY); }, 10s))
+        << "no Create button on the main window; " << Report();
+    // Where the client area stands now (a window manager puts a frame around it).
+    const Geometry client = XwininfoGeometry(main.id);
+    const int clickX = client.x + buttonX + createButton.width / 2;
+    const int clickY = client.y + buttonY + createButton.height / 2;
+    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1"));
+    ASSERT_TRUE(WaitFor([&] { return !Find(Capture(main.id), createButton, &buttonX, &buttonY); }, 5s))
+        << "the main menu is still shown; " << Report();
+
+    // The form, by keyboard from the clicked button: the form switch, the
+    // input choice (down to the input), the description with its two buttons,
+    // then left, top, width and height; the four source spins stay 0 (the
+    // whole input); then "Add window".
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
+    Keys("Tab", 2);
+    Keys("Down", input);
+    Keys("Tab", 4);
+    for (int value : {left, top, width, height}) {
+        Type(value);
+        Keys("Tab");
+    }
+    Keys("Tab", 4);
+    Keys("Return");
+    ASSERT_TRUE(WaitForWindow("Input " + std::to_string(input), 10s, added)) << Report();
+}
+
+void OperatorTest::CloseProgram()
+{
+    ASSERT_TRUE(screen.SendDeleteWindow(main.id));
+    const ProgramEnd end = run.WaitForExit(20s);
+    EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
+}
+
+bool OperatorTest::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+            if (w.title == title) {
+                *found = w;
+                return true;
+            }
+        std::this_thread::sleep_for(20ms);
+    } while (run.Running() && std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+std::vector<TopWindow> OperatorTest::ShownWindows(const std::string& title)
+{
+    std::vector<TopWindow> out;
+    for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+        if (w.title == title)
+            out.push_back(w);
+    return out;
+}
+
+void OperatorTest::Keys(const std::string& keys, int times)
+{
+    for (int i = 0; i < times; ++i)
+        Xdotool("key --delay 30 " + keys);
+    std::this_thread::sleep_for(100ms);
+}
+
+void OperatorTest::Type(int value) { Xdotool("type --delay 30 " + std::to_string(value)); }
+
+std::string OperatorTest::Report()
+{
+    return "program: " + run.WaitForExit(0ms).Describe() + "\nits windows:\n" +
+           DescribeWindows(screen.WindowsOf(run.Pid())) + "stderr:\n" + run.Stderr();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// What the end-to-end tests of an operator's work share: the program started
+// on a display of the test's own (with or without a window manager), so that
+// real keys, clicks and drags sent through the X server (xdotool) reach it
+// alone; looks at the screen (import, xwininfo, xprop); and the steps that
+// open a stream window through the create panel.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "X11Windows.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/PrivateDisplay.h"
+#include "wallsim/TestPattern.h"
+
+extern const char* const kMainTitle;
+
+// The command's standard output.
+std::string Shell(const std::string& command);
+// Runs xdotool with the arguments; false when it failed.
+bool Xdotool(const std::string& arguments);
+
+// An 8-bit RGB picture, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    bool Ok() const { return width > 0 && height > 0; }
+    PatternColour At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return PatternColour{rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+// A binary PPM (P6) of 8 bits per sample, as ImageMagick writes it with -depth 8.
+Picture ReadPpm(const std::string& path);
+// What the screen shows of a window.
+Picture Capture(unsigned long window);
+// The top-left corner of the first place where the picture holds needle.
+bool Find(const Picture& haystack, const Picture& needle, int* x, int* y);
+
+// What xwininfo reports of a window's place and size.
+struct Geometry {
+    int x = -1, y = -1, width = -1, height = -1;
+    bool operator==(const Geometry& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+    std::string Text() const;
+};
+Geometry XwininfoGeometry(unsigned long window);
+
+// Polls until the condition holds; its last value.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+class OperatorTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Starts the program (the normal form of the create panel, where size and
+    // position are typed) and waits for its main window; a window manager
+    // first when asked.
+    void StartProgram(bool withWindowManager);
+    // From the main menu: "Create windows", the form filled by keyboard, "Add
+    // window"; waits for the new stream window "Input <input>".
+    void AddStreamWindow(int input, int left, int top, int width, int height, TopWindow* added);
+    // Closes the main window and expects a clean end.
+    void CloseProgram();
+
+    // Polls the program's shown windows until one has the title.
+    bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found);
+    // The program's shown windows of the title.
+    std::vector<TopWindow> ShownWindows(const std::string& title);
+    // Keys typed into the focused window, one xdotool key call each.
+    static void Keys(const std::string& keys, int times = 1);
+    static void Type(int value);
+    std::string Report();
+
+    // The display first: the program, xdotool and the screen reader all use it.
+    PrivateDisplay display;
+    EnvironmentGuard environment;
+    bool displaySet = UseDisplay();
+    ProgramRun run;
+    X11Windows screen;
+    TopWindow main;
+
+private:
+    bool UseDisplay();
+};

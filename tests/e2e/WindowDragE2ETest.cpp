@@ -1,0 +1,127 @@
+// An operator drags windows with the mouse: button down, moves, button up,
+// all through the X server. A stream window dragged across the seam of two
+// GPU outputs shows the labels of both outputs while the button is held and
+// hides them once it is released; the main window stays translucent while it
+// is moved with the button held and turns opaque after.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OperatorSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kOpaque = 0xFFFFFFFFu;
+// The default wall: four outputs of 1920 x 1080, the seam between the top two at x = 1920.
+constexpr int kSeamX = 1920;
+// The label windows: one per output at its top-left corner.
+const char* const kLabelTitle = "Input";
+constexpr int kLeft = 100, kTop = 200, kWidth = 640, kHeight = 480;
+
+std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+class WindowDragTest : public OperatorTest {
+protected:
+    // Moves the pointer from where it is to (x, y) in small steps, as a hand does.
+    static void MoveTo(int fromX, int fromY, int x, int y)
+    {
+        constexpr int kSteps = 25;
+        for (int i = 1; i <= kSteps; ++i) {
+            Xdotool("mousemove --sync " + Point(fromX + (x - fromX) * i / kSteps, fromY + (y - fromY) * i / kSteps));
+            std::this_thread::sleep_for(15ms);
+        }
+    }
+
+    // The left x of every shown label, in order.
+    std::vector<int> ShownLabels()
+    {
+        std::vector<int> xs;
+        for (const TopWindow& label : ShownWindows(kLabelTitle))
+            xs.push_back(label.x);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    }
+
+    static std::string Text(const std::vector<int>& xs)
+    {
+        std::ostringstream out;
+        for (int x : xs)
+            out << x << " ";
+        return xs.empty() ? "none" : out.str();
+    }
+};
+
+class StreamWindowDragTest : public WindowDragTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StreamWindowDragTest, LabelsOfTheOutputsUnderTheWindowShowUntilTheButtonIsReleased)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram(GetParam()));
+    TopWindow window;
+    ASSERT_NO_FATAL_FAILURE(AddStreamWindow(1, kLeft, kTop, kWidth, kHeight, &window));
+    ASSERT_TRUE(WaitFor([&] { return XwininfoGeometry(window.id) == Geometry{kLeft, kTop, kWidth, kHeight}; }, 5s));
+    EXPECT_TRUE(ShownLabels().empty()) << "labels before any drag: " << Text(ShownLabels());
+
+    // Grab the window in its middle and carry it over the seam.
+    const int grabX = kLeft + kWidth / 2, grabY = kTop + kHeight / 2;
+    const int dropX = grabX + kSeamX - kLeft - kWidth / 2, dropY = grabY;
+    ASSERT_TRUE(Xdotool("mousemove --sync " + Point(grabX, grabY)));
+    ASSERT_TRUE(Xdotool("mousedown 1"));
+    MoveTo(grabX, grabY, dropX, dropY);
+    // Held still: the program goes idle many times, and the labels stay.
+    std::vector<int> midDrag;
+    EXPECT_TRUE(WaitFor([&] { return (midDrag = ShownLabels()) == std::vector<int>{0, kSeamX}; }, 5s))
+        << "labels while dragged across the seam: " << Text(midDrag) << "\n" << Report();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(ShownLabels(), (std::vector<int>{0, kSeamX})) << "the labels went while the button was still held";
+
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    EXPECT_TRUE(WaitFor([&] { return ShownLabels().empty(); }, 5s)) << "labels after the drag: " << Text(ShownLabels());
+    const Geometry dropped{dropX - kWidth / 2, kTop, kWidth, kHeight};
+    Geometry got;
+    EXPECT_TRUE(WaitFor([&] { return (got = XwininfoGeometry(window.id)) == dropped; }, 5s)) << got.Text();
+    CloseProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(, StreamWindowDragTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
+                         });
+
+// The main window while it moves with the left button held, as in a drag of
+// its caption: the button is held on the window and the window is moved
+// through the X server. (Without a window manager there is no caption to
+// drag, and some managers, openbox among them, tell a window nothing until
+// their drag ends.)
+TEST_F(WindowDragTest, MainWindowStaysTranslucentWhileDraggedAndTurnsOpaqueAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram(false));
+    ASSERT_TRUE(WaitFor([&] { return screen.Opacity(main.id) == kOpaque; }, 10s)) << "the fade-in did not end";
+    const Geometry client = XwininfoGeometry(main.id);
+
+    // The panel's corner holds no control.
+    ASSERT_TRUE(Xdotool("mousemove --sync " + Point(client.x + 3, client.y + 3)));
+    ASSERT_TRUE(Xdotool("mousedown 1"));
+    for (int step = 1; step <= 10; ++step) {
+        Xdotool("windowmove " + std::to_string(main.id) + " " + Point(client.x - 20 * step, client.y - 10 * step));
+        std::this_thread::sleep_for(30ms);
+    }
+    EXPECT_TRUE(WaitFor([&] { return XwininfoGeometry(main.id).x == client.x - 200; }, 5s)) << "not moved";
+    EXPECT_TRUE(WaitFor([&] { return screen.Opacity(main.id) < kOpaque; }, 5s)) << "never translucent";
+    // Held still: the program goes idle many times, and the window stays translucent.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(screen.Opacity(main.id), kOpaque) << "opaque again while the button is still held";
+
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    EXPECT_TRUE(WaitFor([&] { return screen.Opacity(main.id) == kOpaque; }, 5s))
+        << "still at " << std::hex << screen.Opacity(main.id) << " after the drag";
+    CloseProgram();
+}
+
+}  // namespace

@@ -1,0 +1,428 @@
+// The save, restore and delete panels as the operator uses them, with the
+// modal hook answering the message boxes and the file and folder dialogs: the
+// save name checks in their order, saving and its failures, the layout lists,
+// deleting on yes only, import, export and package, editing, and loads by the
+// selected name or by a requested file name.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CustomEvents.h"
+#include "app/UiLookup.h"
+#include "app/tsFrame.h"
+#include "layouts/LayoutCapture.h"
+#include "layouts/LayoutFile.h"
+#include "layouts/LayoutLoadRequest.h"
+#include "panels/CreatePanel.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "wall/StreamFrame.h"
+#include "wall/WallState.h"
+#include "wall/WindowLists.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Label(const char* name) { return StringLabel(name).utf8_string(); }
+
+std::vector<std::string> ListEntries(const char* name)
+{
+    std::vector<std::string> entries;
+    const wxListBox* list = FindControl<wxListBox>(name);
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        entries.push_back(list->GetString(i).utf8_string());
+    return entries;
+}
+
+bool Enabled(const char* name)
+{
+    const wxWindow* control = FindControl<wxWindow>(name);
+    return control && control->IsEnabled();
+}
+
+// A header-less layout of one window of the input.
+std::string OneWindow(int input) { return std::to_string(input) + " 10 10 300 200 1 0 0 0\n"; }
+
+class LayoutPanelsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        Options options;
+        options.wall = "layouts.ini";
+        options.prepare = [](const std::string& work) {
+            // The viewer's own sub-folders go into a package too.
+            WriteAll(work + "/viewer/assets/style.css", "body {}\n");
+        };
+        ASSERT_TRUE(Start(options));
+    }
+    void TearDown() override
+    {
+        g_loadLayoutRequest = false;
+        MainWindowTest::TearDown();
+    }
+
+    // The Layouts folder without the separator that ends a folder name.
+    std::string LayoutsDir() const
+    {
+        return g_mainFrame->GetLayoutsDir().GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE).utf8_string();
+    }
+    std::string LayoutPath(const std::string& name) const
+    {
+        return g_mainFrame->GetLayoutPath(wxString::FromUTF8(name)).GetFullPath().utf8_string();
+    }
+
+    void TypeName(const std::string& name)
+    {
+        wxTextCtrl* field = FindControl<wxTextCtrl>("ID_SAVE_INPUT");
+        ASSERT_NE(field, nullptr);
+        field->ChangeValue(wxString::FromUTF8(name));
+    }
+    std::string TypedName() const { return FindControl<wxTextCtrl>("ID_SAVE_INPUT")->GetValue().utf8_string(); }
+
+    void Select(const char* list, const std::string& name)
+    {
+        wxListBox* box = FindControl<wxListBox>(list);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->SetStringSelection(wxString::FromUTF8(name))) << name;
+    }
+
+    // The last box shown: its caption and text.
+    std::pair<std::string, std::string> LastBox() const
+    {
+        if (modals.shown.empty())
+            return {};
+        return {modals.shown.back().caption, modals.shown.back().message};
+    }
+
+    void ClickCheckBox(const char* name)
+    {
+        wxCheckBox* box = FindControl<wxCheckBox>(name);
+        ASSERT_NE(box, nullptr);
+        box->SetValue(!box->GetValue());
+        wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+        click.SetEventObject(box);
+        click.SetInt(box->GetValue() ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(click);
+        PumpEvents();
+    }
+};
+
+TEST_F(LayoutPanelsTest, SaveRefusesNamesInTheChecksOrderAndKeepsThePanel)
+{
+    WriteAll(LayoutPath("Lobby"), "Panoply-Manager 2.1c\n\n[General]\nWindowCount=0\n\n");
+    Click("ID_SAVE");
+    ASSERT_TRUE(g_savePanel->IsShown());
+    EXPECT_FALSE(g_dialogPanel->IsShown());
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "ID_STRING_EMPTY"},
+        {"Lobby", "ID_STRING_EXISTS"},
+        {"my lobby", "ID_STRING_SPACE"},
+        {"a/b", "ID_STRING_SLASH"},
+        {"lobby.2", "ID_STRING_PERIOD"},
+        {"hall:1", "ID_STRING_INVALID_SAVE_LAYOUT_NAME"},
+        {"hall|1", "ID_STRING_INVALID_SAVE_LAYOUT_NAME"},
+    };
+    for (const auto& [name, fault] : cases) {
+        SCOPED_TRACE(name);
+        modals.shown.clear();
+        TypeName(name);
+        Click("ID_DONE_SAVE", g_savePanel);
+        ASSERT_EQ(modals.shown.size(), 1u);
+        EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_ERROR"), Label(fault)));
+        EXPECT_EQ(modals.shown.back().style & (wxOK | wxICON_INFORMATION), wxOK | wxICON_INFORMATION);
+        EXPECT_EQ(TypedName(), name);
+        EXPECT_TRUE(g_savePanel->IsShown());
+    }
+    EXPECT_EQ(ReadAll(LayoutPath("Lobby")), "Panoply-Manager 2.1c\n\n[General]\nWindowCount=0\n\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(LayoutsDir()), fs::directory_iterator()), 1);
+}
+
+TEST_F(LayoutPanelsTest, SaveMakesTheFoldersWritesTheOpenWindowsAndReturnsToTheMainPanel)
+{
+    ASSERT_FALSE(fs::exists(LayoutsDir()));
+    AddStreamWindow(1, wxPoint(100, 100), wxSize(400, 300), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
+    AddStreamWindow(0, wxPoint(600, 100), wxSize(320, 240), 0, PrescaleSize{0, 0}, RECT{10, 10, 330, 250});
+    PumpEvents();
+    Click("ID_SAVE");
+    TypeName("Evening");
+    const std::string expected = FormatLayout(EntriesForOpenWindows());
+    Click("ID_DONE_SAVE", g_savePanel);
+    EXPECT_EQ(ReadAll(LayoutPath("Evening")), expected);
+    EXPECT_NE(expected.find("WindowCount=2\n"), std::string::npos);
+    EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_SAVE"), Label("ID_STRING_SAVED")));
+    EXPECT_EQ(TypedName(), "");
+    EXPECT_FALSE(g_savePanel->IsShown());
+    EXPECT_TRUE(g_dialogPanel->IsShown());
+}
+
+TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
+{
+    AddStreamWindow(1, wxPoint(100, 100), wxSize(400, 300), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
+    fs::create_directories(LayoutsDir());
+    Click("ID_SAVE");
+    const auto failed = std::make_pair(Label("ID_STRING_ERROR"), Label("ID_STRING_SAVE_FAILED"));
+    ASSERT_FALSE(failed.second.empty());
+    {
+        // The disk fills up after a few bytes: the writes fail part way.
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        TypeName("Full");
+        Click("ID_DONE_SAVE", g_savePanel);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(LastBox(), failed);
+        EXPECT_FALSE(fs::exists(LayoutPath("Full")));
+        EXPECT_EQ(TypedName(), "Full");
+        EXPECT_TRUE(g_savePanel->IsShown());
+    }
+    {
+        // A file where the Layouts folder should be.
+        fs::remove_all(LayoutsDir());
+        WriteAll(LayoutsDir(), "not a folder");
+        modals.shown.clear();
+        TypeName("Nowhere");
+        Click("ID_DONE_SAVE", g_savePanel);
+        EXPECT_EQ(LastBox(), failed);
+        EXPECT_EQ(ReadAll(LayoutsDir()), "not a folder");
+        EXPECT_TRUE(g_savePanel->IsShown());
+    }
+    if (geteuid() != 0) {
+        // A folder the operator may not write to (root may write anywhere).
+        fs::remove(LayoutsDir());
+        fs::create_directories(LayoutsDir());
+        chmod(LayoutsDir().c_str(), 0555);
+        modals.shown.clear();
+        TypeName("Locked");
+        Click("ID_DONE_SAVE", g_savePanel);
+        chmod(LayoutsDir().c_str(), 0755);
+        EXPECT_EQ(LastBox(), failed);
+        EXPECT_FALSE(fs::exists(LayoutPath("Locked")));
+    }
+}
+
+TEST_F(LayoutPanelsTest, RestoreAndDeletePanelsListTheLayoutsAndOfferTheirButtonOnlyWithOne)
+{
+    fs::create_directories(LayoutsDir());
+    Click("ID_RESTORE");
+    EXPECT_TRUE(g_restorePanel->IsShown());
+    EXPECT_FALSE(g_dialogPanel->IsShown());
+    EXPECT_TRUE(ListEntries("ID_LOAD_LISTBOX").empty());
+    EXPECT_FALSE(Enabled("ID_LOAD"));
+    Click("ID_DONE", g_restorePanel);
+
+    WriteAll(LayoutPath("b"), OneWindow(0));
+    WriteAll(LayoutPath("a"), OneWindow(1));
+    Click("ID_RESTORE");
+    EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(FindControl<wxListBox>("ID_LOAD_LISTBOX")->GetSelection(), 0);
+    EXPECT_TRUE(Enabled("ID_LOAD"));
+    Click("ID_DONE", g_restorePanel);
+
+    Click("ID_DEL");
+    EXPECT_TRUE(g_deletePanel->IsShown());
+    EXPECT_EQ(ListEntries("ID_DEL_LISTBOX"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(Enabled("ID_DELETE"));
+}
+
+TEST_F(LayoutPanelsTest, DeleteAsksAndDeletesOnYesOnly)
+{
+    WriteAll(LayoutPath("a"), OneWindow(0));
+    WriteAll(LayoutPath("b"), OneWindow(1));
+    Click("ID_DEL");
+    Select("ID_DEL_LISTBOX", "b");
+
+    modals.answer = wxID_NO;
+    Click("ID_DELETE", g_deletePanel);
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_WARNING"), Label("ID_STRING_DEL")));
+    EXPECT_EQ(modals.shown.back().style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
+    EXPECT_TRUE(fs::exists(LayoutPath("b")));
+
+    modals.answer = wxID_YES;
+    Click("ID_DELETE", g_deletePanel);
+    EXPECT_FALSE(fs::exists(LayoutPath("b")));
+    EXPECT_EQ(ListEntries("ID_DEL_LISTBOX"), std::vector<std::string>{"a"});
+    EXPECT_TRUE(Enabled("ID_DELETE"));
+    Click("ID_DELETE", g_deletePanel);
+    EXPECT_FALSE(fs::exists(LayoutPath("a")));
+    EXPECT_TRUE(ListEntries("ID_DEL_LISTBOX").empty());
+    EXPECT_FALSE(Enabled("ID_DELETE"));
+    EXPECT_TRUE(g_deletePanel->IsShown());
+}
+
+TEST_F(LayoutPanelsTest, ImportRefusesBlanksAndReplacesALayoutOfTheSameName)
+{
+    WriteAll(LayoutPath("Wall"), OneWindow(0));
+    const std::string chosen = TestFile("outside/Wall.txt");
+    WriteAll(chosen, OneWindow(1));
+    WriteAll(TestFile("outside/My Wall.txt"), OneWindow(2));
+    Click("ID_RESTORE");
+
+    modals.answer = wxID_CANCEL;
+    Click("ID_IMPORT", g_restorePanel);
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].kind, "open");
+    EXPECT_EQ(modals.shown[0].message, Label("ID_STRING_IMPORT"));
+    EXPECT_EQ(modals.shown[0].filter, Label("ID_STRING_FILE"));
+    EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(0));
+
+    modals.answer = wxID_OK;
+    modals.path = TestFile("outside/My Wall.txt");
+    Click("ID_IMPORT", g_restorePanel);
+    EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_ERROR"), Label("ID_STRING_SPACE")));
+    EXPECT_FALSE(fs::exists(LayoutPath("My Wall")));
+
+    modals.shown.clear();
+    modals.path = chosen;
+    Click("ID_IMPORT", g_restorePanel);
+    ASSERT_EQ(modals.shown.size(), 1u);  // the dialog alone: no message of its own
+    EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(1));
+    EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), std::vector<std::string>{"Wall"});
+
+    // Importing a layout file onto itself keeps it whole.
+    modals.path = LayoutPath("Wall");
+    Click("ID_IMPORT", g_restorePanel);
+    EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(1));
+}
+
+TEST_F(LayoutPanelsTest, ExportCopiesTheSelectedLayoutOverAChosenFile)
+{
+    WriteAll(LayoutPath("a"), OneWindow(0));
+    WriteAll(LayoutPath("b"), OneWindow(1));
+    const std::string target = TestFile("exported.sav");
+    WriteAll(target, "old");
+    Click("ID_RESTORE");
+    Select("ID_LOAD_LISTBOX", "b");
+    modals.path = target;
+    Click("ID_EXPORT", g_restorePanel);
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].kind, "save");
+    EXPECT_EQ(modals.shown[0].message, Label("ID_STRING_EXPORT"));
+    EXPECT_EQ(modals.shown[0].filter, Label("ID_STRING_FILE"));
+    EXPECT_EQ(ReadAll(target), OneWindow(1));
+
+    // A new file too.
+    modals.path = TestFile("new-export.txt");
+    Click("ID_EXPORT", g_restorePanel);
+    EXPECT_EQ(ReadAll(TestFile("new-export.txt")), OneWindow(1));
+}
+
+TEST_F(LayoutPanelsTest, PackageCopiesTheLayoutAndTheWholeViewer)
+{
+    WriteAll(LayoutPath("Lobby"), OneWindow(0));
+    const std::string folder = TestFile("package");
+    fs::create_directories(folder);
+    WriteAll(folder + "/layout.sav", "old");
+    Click("ID_RESTORE");
+
+    modals.answer = wxID_CANCEL;
+    Click("ID_PACKAGE", g_restorePanel);
+    EXPECT_EQ(ReadAll(folder + "/layout.sav"), "old");
+
+    modals.answer = wxID_OK;
+    modals.path = folder;
+    modals.shown.clear();
+    Click("ID_PACKAGE", g_restorePanel);
+    ASSERT_EQ(modals.shown.size(), 2u);
+    EXPECT_EQ(modals.shown[0].kind, "folder");
+    EXPECT_EQ(modals.shown[0].message, Label("ID_STRING_DIR"));
+    EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_PTITLE"), Label("ID_STRING_PTEXT")));
+    EXPECT_EQ(ReadAll(folder + "/layout.sav"), OneWindow(0));
+    for (const char* file : {"README.txt", "layout-viewer.html", "assets/style.css"})
+        EXPECT_EQ(ReadAll(folder + "/" + file), ReadAll(Work("viewer/") + file)) << file;
+}
+
+TEST_F(LayoutPanelsTest, EditOpensTheSelectedLayoutFile)
+{
+    WriteAll(LayoutPath("Lobby"), OneWindow(0));
+    const std::string record = TestFile("xdg-open.record");
+    fs::create_directories(TestFile("bin"));
+    const std::string script = TestFile("bin/xdg-open");
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record << "'\n";
+    chmod(script.c_str(), 0755);
+    EnvironmentGuard path;
+    const char* old = std::getenv("PATH");
+    path.Set("PATH", TestFile("bin") + ":" + (old ? old : "/usr/bin:/bin"));
+    Click("ID_RESTORE");
+    Click("ID_RESTORE_EDIT", g_restorePanel);
+    EXPECT_TRUE(PumpUntil([&] { return ReadAll(record) == LayoutPath("Lobby") + "\n"; })) << ReadAll(record);
+    EXPECT_TRUE(modals.shown.empty());
+}
+
+TEST_F(LayoutPanelsTest, LoadTakesTheSelectionOrTheRequestedFileFromTheLayoutsFolder)
+{
+    WriteAll(LayoutPath("Alpha"), OneWindow(0));
+    WriteAll(LayoutPath("Hall"), OneWindow(1) + OneWindow(2));
+    WriteAll(LayoutsDir() + "/../Outside.sav", OneWindow(3));
+    Click("ID_RESTORE");
+    Click("ID_LOAD", g_restorePanel);
+    ASSERT_EQ(g_frameList.GetCount(), 1u);
+    EXPECT_EQ(g_frameList.GetFirst()->GetData()->m_input, 0u);
+    EXPECT_TRUE(g_restorePanel->IsShown());
+
+    // A requested name loses its folder part; the event serves any window id.
+    g_testMode = true;
+    g_testPeriod = 4000;
+    g_testTimer = new wxTimer(g_mainFrame, TIMER_TEST);
+    RequestLayoutLoad("C:\\Walls\\Hall.sav");
+    wxCommandEvent load(tsEVT_LOAD_LAYOUT, 4711);
+    g_mainFrame->ProcessWindowEvent(load);
+    std::vector<std::uint32_t> inputs;
+    for (StreamFrame* frame : g_frameList)
+        inputs.push_back(frame->m_input);
+    EXPECT_EQ(inputs, (std::vector<std::uint32_t>{1, 2}));
+    // Every load in test mode re-arms the test timer once with the period.
+    EXPECT_TRUE(g_testTimer->IsRunning());
+    EXPECT_TRUE(g_testTimer->IsOneShot());
+    EXPECT_EQ(g_testTimer->GetInterval(), 4000);
+    g_testTimer->Stop();
+
+    // A name that climbs out of the folder is looked for in it, where there is none.
+    RequestLayoutLoad("../Outside.sav");
+    g_mainFrame->ProcessWindowEvent(load);
+    EXPECT_TRUE(g_frameList.IsEmpty());
+}
+
+TEST_F(LayoutPanelsTest, AsynchronousRestoreEnablesTheShowWindowBoxAndKeepsItsState)
+{
+    wxCheckBox* show = FindControl<wxCheckBox>("ID_RESTORE_SHOW_WINDOW");
+    ASSERT_NE(show, nullptr);
+    Click("ID_RESTORE");
+    show->SetValue(true);
+    ClickCheckBox("ID_RESTORE_ASYNC");
+    EXPECT_TRUE(show->IsEnabled());
+    ClickCheckBox("ID_RESTORE_ASYNC");
+    EXPECT_FALSE(show->IsEnabled());
+    EXPECT_TRUE(show->GetValue());
+}
+
+}  // namespace
