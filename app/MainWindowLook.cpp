@@ -8,11 +8,13 @@
 #include <cstdlib>
 
 #include "app/MainWindowLook.h"
+#include "app/MoveTest.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "platform/Shell.h"
 #include "wall/DragEnd.h"
 #include "wall/StreamFrame.h"
+#include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wall/WindowTransparency.h"
 
@@ -69,6 +71,8 @@ void tsFrame::OnIdle(wxIdleEvent& event)
             g_fadeAlpha = 255;
         SetWindowTransparency(this, static_cast<unsigned char>(g_fadeAlpha));
     }
+    if (g_testMove)
+        MoveStreamWindowsOneStep();
 }
 
 void tsFrame::OnMove(wxMoveEvent& event)

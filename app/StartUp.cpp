@@ -13,9 +13,13 @@
 #include <wx/xrc/xmlres.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/MainWindowLook.h"
+#include "app/StartModes.h"
 #include "app/UiControls.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
@@ -261,7 +265,7 @@ void ShowMainWindow()
 
 }  // namespace
 
-bool StartApplication()
+bool StartApplication(const std::vector<std::string>& arguments)
 {
     // The command timer ticks every millisecond and each tick is followed by
     // idle processing: idle and update events go only to the windows that
@@ -337,7 +341,10 @@ bool StartApplication()
     LoadLicence();
     FillFixedLists();
     WarnAboutRenderingMode();
-    ShowMainWindow();
+    // Once per run, so that the mixed test and the move test differ between runs.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (ApplyCommandLine(ParseCommandLine(arguments)))
+        ShowMainWindow();
     g_mainFrame->StartStreamsChangedThread();
 
     g_splashPanel->Destroy();

@@ -76,6 +76,9 @@ void ShowPanel(wxWindow* panel, bool show)
 // clang-format off
 wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
     EVT_TIMER(TIMER_CURSOR, tsFrame::OnCursorTimer)
+    EVT_TIMER(TIMER_TEST, tsFrame::OnTestTimer)
+    EVT_TIMER(TIMER_CYCLE, tsFrame::OnCycleTimer)
+    EVT_TIMER(TIMER_RATE, tsFrame::OnRateTimer)
     EVT_MOVE(tsFrame::OnMove)
     EVT_IDLE(tsFrame::OnIdle)
     EVT_CLOSE(tsFrame::OnClose)
@@ -266,5 +269,8 @@ void tsFrame::OnClose(wxCloseEvent&)
     m_vwAPI.Shutdown();
 
     Hide();
-    Destroy();
+    if (m_trayIcon.MenuShown())
+        m_trayIcon.DestroyAfterMenu(this);
+    else
+        Destroy();
 }

@@ -162,6 +162,13 @@ public:
     void OnResetTimings(wxCommandEvent& event);
     void OnDoneCustom(wxCommandEvent& event);
 
+    // Command-line modes: the layout test (remote/LayoutTest.cpp), the cycle
+    // timer, the frame-rate display and log (remote/FrameRates.cpp).
+    void OnTestTimer(wxTimerEvent& event);
+    void OnCycleTimer(wxTimerEvent& event);
+    void OnRateTimer(wxTimerEvent& event);
+    void OpenLogFile(const wxString& path);
+
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
     std::int32_t m_cameraAddressWidth;
@@ -175,6 +182,7 @@ public:
     wxTimer m_rateTimer;
     bool m_easyMode;
     wxDir m_testLayoutDir;
+    std::string m_testLayoutName;  // the file the layout test loaded last
     wxFile m_logFile;
     std::int64_t m_logInterval;
     wxDateTime m_lastLogTime;

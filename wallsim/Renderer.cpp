@@ -277,7 +277,10 @@ void Renderer::Run()
                     break;
                 painters[t.window]->Paint(t, now);
             }
-            XFlush(x->Get());
+            // Done by the server before the pass counts as ended: a detach that
+            // waited for this pass must not see one of its pictures land later,
+            // over what another connection drew after it.
+            XSync(x->Get(), False);
             timeoutMs = UntilNextFrame(painters, Now());
             if (XEventsQueued(x->Get(), QueuedAlready) > 0)
                 timeoutMs = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/StartModes.h"
 #include "app/StartUp.h"
 #include "app/UiControls.h"
 #include "app/tsFrame.h"
@@ -42,6 +43,19 @@ std::vector<std::string> ChoiceEntries(const char* name)
     for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
         entries.push_back(choice->GetString(i).utf8_string());
     return entries;
+}
+
+void WriteLayouts(const std::string& folder, const std::vector<LayoutSpec>& layouts)
+{
+    fs::create_directories(folder);
+    for (const LayoutSpec& layout : layouts) {
+        std::ofstream file(folder + "/" + layout.name + ".sav");
+        int x = 0;
+        for (int input : layout.inputs) {
+            file << input << ' ' << x << " 0 320 240 0 0 0 0\n";
+            x += 330;
+        }
+    }
 }
 
 bool MainWindowTest::Start(const Options& options)
@@ -77,7 +91,7 @@ bool MainWindowTest::Start(const Options& options)
     m_oldCwd = fs::current_path().string();
     fs::current_path(Work());
     m_started = true;
-    const bool started = StartApplication();
+    const bool started = StartApplication(options.arguments);
     if (started && !sim.Resolve())
         ADD_FAILURE() << "the simulated wall's control functions are missing";
     PumpEvents();
@@ -126,6 +140,9 @@ void MainWindowTest::Stop()
     g_showRates = false;
     g_testMode = false;
     g_cycleMode = false;
+    g_testMove = false;
+    g_testPeriod = 0;
+    ResetStartModes();
     g_frameImage = wxImage();
     g_keyColorRed = g_keyColorGreen = g_keyColorBlue = 0;
     wxXmlResource::Get()->Unload("tsAPIValidation_wdr.xrc");
@@ -138,6 +155,13 @@ void MainWindowTest::Stop()
 std::string MainWindowTest::Work(const std::string& name) const
 {
     return name.empty() ? m_dir.File("work") : m_dir.File("work/" + name);
+}
+
+std::string MainWindowTest::DataDir(const std::string& name) const
+{
+    // The company and product labels of the user-interface file.
+    const std::string data = m_dir.File("data/Kestrova/Panoply-Manager");
+    return name.empty() ? data : data + "/" + name;
 }
 
 std::string MainWindowTest::TestFile(const std::string& name) const { return m_dir.File(name); }

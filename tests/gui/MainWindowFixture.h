@@ -18,6 +18,14 @@
 
 class wxWindow;
 
+// A layout file to write for a test: one window per input, 320 x 240 side by side.
+struct LayoutSpec {
+    std::string name;
+    std::vector<int> inputs;
+};
+// Writes each layout as "<name>.sav" (header-less form) into folder, made when missing.
+void WriteLayouts(const std::string& folder, const std::vector<LayoutSpec>& layouts);
+
 // The entries of a choice of the main window, in order; none when it is missing.
 std::vector<std::string> ChoiceEntries(const char* name);
 
@@ -31,6 +39,7 @@ protected:
         std::string userRegistry;         // contents of the current user's registry file; "" for none
         std::string machineRegistry;      // contents of the local machine's registry file; "" for none
         bool control = false;             // the wall's control FIFO
+        std::vector<std::string> arguments;  // the command line after the program's name
         // Runs on the working folder's copy of resources/ before start-up.
         std::function<void(const std::string& work)> prepare;
     };
@@ -64,6 +73,10 @@ protected:
     // The calls since the mark, without the worker threads' polling.
     std::vector<LoggedCall> CallsFrom(std::size_t mark) const;
     std::vector<std::string> NamesFrom(std::size_t mark) const { return CallNames(CallsFrom(mark)); }
+
+    // The program's data folder (its "Layouts" folder and "log.txt"); made by
+    // no one: a test that wants it makes it.
+    std::string DataDir(const std::string& name = "") const;
 
     // A file of the test's own temporary folder.
     std::string TestFile(const std::string& name) const;

@@ -1,0 +1,169 @@
+// The rate timer of the main window: the rates every stream window paints, and
+// the frame-rate log's batches on a clock the test sets.
+#include <gtest/gtest.h>
+#include <wx/timer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/tsFrame.h"
+#include "remote/FrameRateLog.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/WallWindowFixture.h"
+#include "wall/StreamFrame.h"
+#include "wall/WallState.h"
+#include "wall/WindowLists.h"
+
+namespace {
+
+wxDateTime g_now;
+wxDateTime TestClock() { return g_now; }
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Whether a descriptor of this process refers to the file.
+bool OpenInThisProcess(const std::string& path)
+{
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == file)
+            return true;
+    }
+    return false;
+}
+
+class FrameRatesTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        Options options;
+        options.wall = "mixed-inputs.ini";  // input 2 is active but not present: not ready
+        ASSERT_TRUE(Start(options));
+        g_rateLogClock = TestClock;
+        g_now = wxDateTime(16, wxDateTime::Dec, 2026, 10, 0, 0);
+        g_mainFrame->m_lastLogTime = g_now;
+    }
+    void TearDown() override
+    {
+        g_rateLogClock = [] { return wxDateTime::Now(); };
+        MainWindowTest::TearDown();
+    }
+
+    static void Tick()
+    {
+        wxTimerEvent tick(g_mainFrame->m_rateTimer);
+        g_mainFrame->OnRateTimer(tick);
+    }
+    static void OpenThreeWindows()
+    {
+        for (int input : {0, 2, 0})
+            ASSERT_NE(OpenAttachedStreamWindow(input, wxPoint(0, 0), wxSize(160, 120)), nullptr);
+    }
+    std::string Batches() { return ReadAll(TestFile("rates.txt")); }
+    void OpenLog() { g_mainFrame->OpenLogFile(TestFile("rates.txt")); }
+};
+
+TEST_F(FrameRatesTest, ShownRatesFollowTheBindingAndDropToZeroForInputsNotReady)
+{
+    OpenThreeWindows();
+    ASSERT_TRUE(g_vwAPI->IsStreamReady(0));
+    ASSERT_FALSE(g_vwAPI->IsStreamReady(2));
+    // The binding measures the rates every two seconds once the stream is open.
+    ASSERT_TRUE(PumpUntil([] { return g_vwAPI->GetRenderedFps(0) > 0; }, std::chrono::milliseconds(8000)));
+    for (StreamFrame* frame : g_frameList)
+        frame->m_shownRendered = frame->m_shownCaptured = 77;
+    g_showRates = true;
+    Tick();
+    EXPECT_EQ(g_frameList[0]->m_shownRendered, g_vwAPI->GetRenderedFps(0));
+    EXPECT_EQ(g_frameList[0]->m_shownCaptured, g_vwAPI->GetCapturedFps(0));
+    EXPECT_EQ(g_frameList[1]->m_shownRendered, 0);
+    EXPECT_EQ(g_frameList[1]->m_shownCaptured, 0);
+    EXPECT_EQ(g_frameList[2]->m_shownRendered, g_vwAPI->GetRenderedFps(0));
+}
+
+TEST_F(FrameRatesTest, DisplayOffKeepsTheShownRatesButTheLogRuns)
+{
+    OpenThreeWindows();
+    OpenLog();
+    for (StreamFrame* frame : g_frameList)
+        frame->m_shownRendered = frame->m_shownCaptured = 77;
+    g_showRates = false;
+    g_now += wxTimeSpan::Seconds(1);
+    Tick();
+    for (StreamFrame* frame : g_frameList) {
+        EXPECT_EQ(frame->m_shownRendered, 77);
+        EXPECT_EQ(frame->m_shownCaptured, 77);
+    }
+    EXPECT_NE(Batches(), "");
+}
+
+TEST_F(FrameRatesTest, BatchesNumberWindowsByListPositionAndFollowTheClock)
+{
+    OpenThreeWindows();
+    std::ofstream(TestFile("rates.txt"), std::ios::binary) << "older\r\n";
+    OpenLog();
+    // Within the second of the last batch: nothing.
+    Tick();
+    EXPECT_EQ(Batches(), "older\r\n");
+
+    g_now += wxTimeSpan::Seconds(1);
+    Tick();
+    const std::string when = FormatLogTime(g_now);
+    const std::string text = Batches();
+    ASSERT_EQ(text.rfind("older\r\n", 0), 0u) << "appended, not truncated";
+    const std::string batch = text.substr(7);
+    const std::string first = when + " Stream 0 : R=";
+    const std::string third = when + " Stream 2 : R=";
+    ASSERT_EQ(batch.rfind(first, 0), 0u) << batch;
+    EXPECT_NE(batch.find("\r\n" + third), std::string::npos) << batch;
+    EXPECT_EQ(batch.find("Stream 1"), std::string::npos) << batch;
+    EXPECT_EQ(batch.size() - batch.rfind("\r\n"), 2u);
+    EXPECT_EQ(g_mainFrame->m_lastLogTime, g_now);
+
+    // The clock set back an hour: a batch at once, and the reference goes back with it.
+    const std::size_t before = Batches().size();
+    g_now -= wxTimeSpan::Hours(1);
+    Tick();
+    EXPECT_GT(Batches().size(), before);
+    EXPECT_EQ(g_mainFrame->m_lastLogTime, g_now);
+}
+
+TEST_F(FrameRatesTest, IntervalOfFiveSecondsNeedsMoreThanFive)
+{
+    OpenThreeWindows();
+    OpenLog();
+    g_mainFrame->m_logInterval = 5000;
+    g_now += wxTimeSpan::Seconds(5);
+    Tick();
+    EXPECT_EQ(Batches(), "");
+    g_now += wxTimeSpan::Seconds(1);
+    Tick();
+    EXPECT_NE(Batches(), "");
+}
+
+TEST_F(FrameRatesTest, NoWindowsWriteNothingButTheBatchTimeMovesOn)
+{
+    OpenLog();
+    g_now += wxTimeSpan::Seconds(3);
+    Tick();
+    EXPECT_EQ(Batches(), "");
+    EXPECT_EQ(g_mainFrame->m_lastLogTime, g_now);
+}
+
+TEST_F(FrameRatesTest, TheLogClosesWithTheMainWindow)
+{
+    OpenLog();
+    ASSERT_TRUE(g_mainFrame->m_logFile.IsOpened());
+    EXPECT_TRUE(OpenInThisProcess(TestFile("rates.txt")));
+    CloseMainWindow();
+    EXPECT_FALSE(OpenInThisProcess(TestFile("rates.txt")));
+}
+
+}  // namespace
