@@ -45,18 +45,18 @@ void ReadTestArguments(const std::vector<std::string>& arguments, CommandLine& l
         } else if (argument == "/nbpass" && k + 1 < arguments.size()) {
             ++k;
             line.passCount = static_cast<std::uint32_t>(
-                Clamp(LeadingNumber(arguments[k]), std::numeric_limits<std::uint32_t>::max()));
+                Clamp(CommandLineNumber(arguments[k]), std::numeric_limits<std::uint32_t>::max()));
         } else if (IsSwitch(argument)) {
             return;
         } else {
-            line.testPeriodMs = SecondsToMilliseconds(LeadingNumber(argument));
+            line.testPeriodMs = SecondsToMilliseconds(CommandLineNumber(argument));
         }
     }
 }
 
 }  // namespace
 
-std::int64_t LeadingNumber(const std::string& text)
+std::int64_t CommandLineNumber(const std::string& text)
 {
     errno = 0;
     char* end = nullptr;
@@ -82,7 +82,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             continue;
         line.logFiles.push_back(arguments[k + 1]);
         if (k + 2 < arguments.size()) {
-            const std::int32_t interval = SecondsToMilliseconds(LeadingNumber(arguments[k + 2]));
+            const std::int32_t interval = SecondsToMilliseconds(CommandLineNumber(arguments[k + 2]));
             if (interval != 0)
                 line.logIntervalMs = interval;
         }
@@ -109,7 +109,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         line.loadsBefore = kDefaultLoadsBefore;
         if (arguments.size() > 1)
             line.loadsBefore =
-                static_cast<std::int32_t>(Clamp(LeadingNumber(arguments[1]), std::numeric_limits<std::int32_t>::max()));
+                static_cast<std::int32_t>(Clamp(CommandLineNumber(arguments[1]), std::numeric_limits<std::int32_t>::max()));
         // The mixed test loads as fast as the event loop delivers the timer.
         line.testPeriodMs = line.mode == StartMode::TestMixed ? 0 : kDefaultPeriodMs;
         break;

@@ -41,6 +41,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The leading base-10 number of a text (sign allowed, leading blanks skipped),
 // 0 when it does not begin with one; saturated at the 64-bit limits.
-std::int64_t LeadingNumber(const std::string& text);
+std::int64_t CommandLineNumber(const std::string& text);
 // Seconds as milliseconds within 0 .. 2147483647.
 std::int32_t SecondsToMilliseconds(std::int64_t seconds);

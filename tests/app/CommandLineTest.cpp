@@ -102,12 +102,12 @@ TEST(CommandLineTest, LoadTakesTheNameOrNothing)
 
 TEST(CommandLineTest, NumbersAreReadFromTheStartOfTheirText)
 {
-    EXPECT_EQ(LeadingNumber("42"), 42);
-    EXPECT_EQ(LeadingNumber("  7up"), 7);
-    EXPECT_EQ(LeadingNumber("-3"), -3);
-    EXPECT_EQ(LeadingNumber("+8"), 8);
-    EXPECT_EQ(LeadingNumber("x1"), 0);
-    EXPECT_EQ(LeadingNumber(""), 0);
+    EXPECT_EQ(CommandLineNumber("42"), 42);
+    EXPECT_EQ(CommandLineNumber("  7up"), 7);
+    EXPECT_EQ(CommandLineNumber("-3"), -3);
+    EXPECT_EQ(CommandLineNumber("+8"), 8);
+    EXPECT_EQ(CommandLineNumber("x1"), 0);
+    EXPECT_EQ(CommandLineNumber(""), 0);
     EXPECT_EQ(SecondsToMilliseconds(2147483), 2147483000);
     EXPECT_EQ(SecondsToMilliseconds(2147484), 2147483647);
     EXPECT_EQ(SecondsToMilliseconds(INT64_MIN), 0);
