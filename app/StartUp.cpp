@@ -25,6 +25,7 @@
 #include "app/tsFrame.h"
 #include "platform/Registry.h"
 #include "platform/gui/WindowCalls.h"
+#include "remote/ListenerThreads.h"
 #include "wall/GpuLabels.h"
 #include "wall/WallState.h"
 #include "wall/WindowTransparency.h"
@@ -330,6 +331,7 @@ bool StartApplication(const std::vector<std::string>& arguments)
     g_mainFrame->m_easyMode = ReadEasyMode();
     FillInputChoices();
     ApplyBoardIpModes();
+    StartListeners(g_mainFrame);
 
     g_keyColorRed = g_vwAPI->m_desktop.colorKey[0];
     g_keyColorGreen = g_vwAPI->m_desktop.colorKey[1];
@@ -355,4 +357,8 @@ bool StartApplication(const std::vector<std::string>& arguments)
     return true;
 }
 
-int EndApplication() { return 0; }
+int EndApplication()
+{
+    EndListeners();
+    return 0;
+}

@@ -139,6 +139,9 @@ public:
     void OnExport(wxCommandEvent& event);
     void OnPackage(wxCommandEvent& event);
 
+    // Serves the remote requests handed over by the client threads (remote/CommandTimer.cpp).
+    void OnCommandTimer(wxTimerEvent& event);
+
     // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
     wxFileName GetDataDir() const;
     wxFileName GetImagesDir() const;
