@@ -267,7 +267,7 @@ void tsFrame::OnClose(wxCloseEvent&)
     // Identify windows left open would keep the program running after the
     // main window has gone.
     CloseIdentifyWindows();
-    g_stopListening = 1;
+    StopListening();
     m_vwAPI.CloseAllStreams();
     {
         // Remote clients read copies of the binding's tables under this lock.

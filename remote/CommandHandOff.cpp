@@ -1,5 +1,8 @@
 #include "CommandHandOff.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -23,6 +26,21 @@ std::mutex g_remoteBindingLock;
 namespace {
 void NoWake() {}
 }  // namespace
+
+int ListenWakeDescriptor()
+{
+    static const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return fd;
+}
+
+void StopListening()
+{
+    g_stopListening.store(1, std::memory_order_release);
+    const std::uint64_t one = 1;
+    if (ListenWakeDescriptor() >= 0 && write(ListenWakeDescriptor(), &one, sizeof one) < 0) {
+        // The listeners still see the flag at their next look.
+    }
+}
 
 void (*g_wakeCommandTimer)() = NoWake;
 

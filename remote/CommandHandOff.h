@@ -14,6 +14,10 @@
 
 // 1 once the main window closes: listeners stop, clients end.
 extern std::atomic<int> g_stopListening;
+// Raises g_stopListening and wakes the listeners waiting for a connection.
+void StopListening();
+// The eventfd that StopListening makes readable; it stays readable.
+int ListenWakeDescriptor();
 
 extern std::atomic<int> g_closeAllRequest;
 extern std::atomic<int> g_openWindowRequest;

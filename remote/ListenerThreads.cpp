@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -55,7 +56,7 @@ void Listen(int port, tsFrame* frame)
         return;
     }
     while (!StopRequested()) {
-        const int socket = AcceptConnection(listener, g_stopListening);
+        const int socket = AcceptConnection(listener, g_stopListening, ListenWakeDescriptor());
         if (socket < 0)
             continue;
         if (!AddClient(socket)) {
@@ -110,6 +111,11 @@ wxThread::ExitCode ClientThread::Entry()
 void StartListeners(tsFrame* frame)
 {
     g_stopListening = 0;
+    // A previous run's stop (tests start the program again in-process).
+    std::uint64_t count;
+    if (read(ListenWakeDescriptor(), &count, sizeof count) < 0) {
+        // nothing was pending
+    }
     g_layoutsDir = PathText(frame->GetLayoutsDir());
     wxFileName snapshot(frame->GetDataDir());
     snapshot.SetFullName("image.jpg");
@@ -125,7 +131,7 @@ void StartListeners(tsFrame* frame)
 
 void EndListeners()
 {
-    g_stopListening = 1;
+    StopListening();
     for (wxThread** thread : {reinterpret_cast<wxThread**>(&g_serverThread), reinterpret_cast<wxThread**>(&g_previewThread)}) {
         if (*thread) {
             (*thread)->Wait();

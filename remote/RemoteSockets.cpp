@@ -9,6 +9,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace {
+// Room for a burst of clients connecting at once: a queue of 5 overflows under
+// a few dozen, and the kernel then resets the connections it cannot queue.
+constexpr int kListenBacklog = 128;
+}  // namespace
+
 int OpenListenSocket(int port, const std::string& address, std::string* error)
 {
     auto fail = [&](int fd, const char* what) {
@@ -33,7 +39,7 @@ int OpenListenSocket(int port, const std::string& address, std::string* error)
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
         return fail(fd, "bind");
-    if (listen(fd, 5) != 0)
+    if (listen(fd, kListenBacklog) != 0)
         return fail(fd, "listen");
     return fd;
 }
@@ -44,16 +50,16 @@ void CloseListenSocket(int socket)
         close(socket);
 }
 
-int AcceptConnection(int listenSocket, const std::atomic<int>& stop, int pollMs)
+int AcceptConnection(int listenSocket, const std::atomic<int>& stop, int wakeFd, int pollMs)
 {
     // accept itself does not return when another thread closes the socket:
-    // wait in poll and look at the flag between waits.
+    // wait in poll, woken by the stop's descriptor, and look at the flag.
     while (!stop.load(std::memory_order_acquire)) {
-        pollfd waiting{listenSocket, POLLIN, 0};
-        const int ready = poll(&waiting, 1, pollMs);
+        pollfd waiting[2] = {{listenSocket, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = poll(waiting, wakeFd >= 0 ? 2 : 1, pollMs);
         if (ready < 0 && errno != EINTR)
             return -1;
-        if (ready <= 0)
+        if (ready <= 0 || !(waiting[0].revents & POLLIN))
             continue;
         sockaddr_in peer{};
         socklen_t length = sizeof peer;

@@ -7,14 +7,15 @@
 #include <string>
 
 // A listening socket on the port and IPv4 address ("" or "0.0.0.0": every
-// address), with SO_REUSEADDR and a backlog of 5; -1 on failure, with the
+// address), with SO_REUSEADDR and room for a burst of connections; -1 on failure, with the
 // reason in *error when given.
 int OpenListenSocket(int port, const std::string& address = "", std::string* error = nullptr);
 void CloseListenSocket(int socket);
-// Waits for a connection until one comes or stop is raised, looking at the
-// flag at least every pollMs milliseconds; -1 when stopped or on a failed
-// accept (the caller looks at the flag again).
-int AcceptConnection(int listenSocket, const std::atomic<int>& stop, int pollMs = 50);
+// Waits for a connection until one comes or stop is raised. The raiser makes
+// wakeFd readable (an eventfd; -1: none), so an idle listener sleeps until
+// either; the flag is also looked at every pollMs milliseconds. -1 when
+// stopped or on a failed accept (the caller looks at the flag again).
+int AcceptConnection(int listenSocket, const std::atomic<int>& stop, int wakeFd = -1, int pollMs = 1000);
 void CloseConnection(int socket);
 // n when all n bytes came; 0 when the peer closed or an error came first (the
 // bytes received so far are lost).

@@ -286,4 +286,45 @@ TEST_F(RemoteControlTest, ClosingWhileClientsWaitEndsPromptly)
     close(between);
 }
 
+// 64 clients at once, 100 requests each: mostly system information, which
+// the client threads answer themselves, and one open, list and close of a
+// window of their own each, which queue for the GUI thread (about ten a second
+// per kind, so the window requests are kept few to bound the run).
+TEST_F(RemoteControlTest, SixtyFourClientsAtOnceLoseNoRequest)
+{
+    Start();
+    ASSERT_EQ(Values(Exchange(serverPort, Ints({kSystem}))).size(), 17u);
+    constexpr int kClients = 64, kRequests = 100;
+    std::vector<int> failures(kClients, 0), firstFailed(kClients, -1);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            const int port = c % 2 ? previewPort : serverPort;
+            const std::int32_t id = 6000 + c;
+            for (int r = 0; r < kRequests; ++r) {
+                bool ok;
+                if (r == 10) {
+                    ok = Values(Exchange(port, Ints({kOpen, c % 2, 10 * c, 10, 160, 120, 0, 0, 0, 0, id}))) ==
+                         std::vector<std::int32_t>{1};
+                } else if (r == 50) {
+                    const Bytes listed = Exchange(port, Ints({kListWindows}));
+                    ok = !listed.empty() && listed.size() % 40 == 0;
+                } else if (r == 90) {
+                    ok = Values(Exchange(port, Ints({kClose, id, kSystem}))).size() == 18u;
+                } else {
+                    ok = Exchange(port, Ints({kSystem})).size() == 68u;
+                }
+                if (!ok && !failures[c])
+                    firstFailed[c] = r;
+                failures[c] += ok ? 0 : 1;
+            }
+        });
+    for (std::thread& client : clients)
+        client.join();
+    for (int c = 0; c < kClients; ++c)
+        EXPECT_EQ(failures[c], 0) << "client " << c << ", first at request " << firstFailed[c];
+    EXPECT_EQ(Values(Exchange(serverPort, Ints({kSystem}))).size(), 17u);
+    EXPECT_TRUE(Exchange(previewPort, Ints({kListWindows})).empty());
+}
+
 }  // namespace

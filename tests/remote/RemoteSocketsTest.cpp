@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,17 +28,24 @@ TEST(RemoteSocketsTest, BlockedAcceptEndsPromptlyOnTheStopFlag)
 {
     const int listener = OpenListenSocket(0, "127.0.0.1");
     ASSERT_GE(listener, 0);
+    const int wake = eventfd(0, EFD_CLOEXEC);
     std::atomic<int> stop{0};
     std::chrono::steady_clock::time_point returned;
+    // The flag's own look comes only every 10 s: the wake descriptor ends the wait.
     std::thread waiter([&] {
-        EXPECT_EQ(AcceptConnection(listener, stop), -1);
+        EXPECT_EQ(AcceptConnection(listener, stop, wake, 10000), -1);
         returned = std::chrono::steady_clock::now();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto raised = std::chrono::steady_clock::now();
     stop = 1;
+    const std::uint64_t one = 1;
+    ASSERT_EQ(write(wake, &one, sizeof one), 8);
     waiter.join();
     EXPECT_LT(returned - raised, std::chrono::milliseconds(500));
+    // A stop raised earlier ends a new wait at once.
+    EXPECT_EQ(AcceptConnection(listener, stop, wake, 10000), -1);
+    close(wake);
     CloseListenSocket(listener);
 }
 
