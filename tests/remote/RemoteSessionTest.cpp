@@ -266,6 +266,32 @@ TEST_F(RemoteSessionTest, UploadWritesNineValuesALineAndRefusesExistingNames)
     EXPECT_FALSE(fs::exists(host.dir + "/empty.sav"));
 }
 
+TEST_F(RemoteSessionTest, SecondUploadOfTheSameNewNameIsToldItExists)
+{
+    // The first upload has its answer 1 but has not sent a value yet.
+    int first[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, first), 0);
+    std::thread server([&] {
+        ServeConnection(first[1], host);
+        close(first[1]);
+    });
+    const Bytes request = Ints({OP_UPLOAD_LAYOUT}) + Name("same");
+    SendAll(first[0], request.data(), request.size());
+    unsigned char answer[4];
+    ASSERT_EQ(ReceiveAll(first[0], answer, sizeof answer), 4u);
+    EXPECT_EQ(GetInt32(answer), 1);
+    EXPECT_FALSE(fs::exists(host.dir + "/same.sav"));
+
+    EXPECT_EQ(Exchange(Ints({OP_UPLOAD_LAYOUT}) + Name("same")), Ints({0}));
+
+    const Bytes value = Ints({42});
+    SendAll(first[0], value.data(), value.size());
+    shutdown(first[0], SHUT_WR);
+    server.join();
+    close(first[0]);
+    EXPECT_EQ(FileText("same.sav"), "      42");
+}
+
 TEST_F(RemoteSessionTest, UploadStopsWritingAtItsLimit)
 {
     Bytes request = Ints({OP_UPLOAD_LAYOUT}) + Name("big");
