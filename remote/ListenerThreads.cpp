@@ -111,6 +111,10 @@ wxThread::ExitCode ClientThread::Entry()
 void StartListeners(tsFrame* frame)
 {
     g_stopListening = 0;
+    // Requests that a previous run's clients left raised when it closed.
+    for (std::atomic<int>* flag : {&g_closeAllRequest, &g_openWindowRequest, &g_closeWindowRequest, &g_captureRequest,
+                                   &g_listWindowsRequest, &g_moveWindowRequest})
+        flag->store(0);
     // A previous run's stop (tests start the program again in-process).
     std::uint64_t count;
     if (read(ListenWakeDescriptor(), &count, sizeof count) < 0) {
