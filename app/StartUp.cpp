@@ -27,6 +27,7 @@
 #include "panels/SpinRange.h"
 #include "platform/Registry.h"
 #include "platform/gui/WindowCalls.h"
+#include "remote/ListenerThreads.h"
 #include "wall/GpuLabels.h"
 #include "wall/WallState.h"
 #include "wall/WindowTransparency.h"
@@ -333,6 +334,7 @@ bool StartApplication(const std::vector<std::string>& arguments)
     g_mainFrame->m_easyMode = ReadEasyMode();
     FillInputChoices();
     ApplyBoardIpModes();
+    StartListeners(g_mainFrame);
 
     g_keyColorRed = g_vwAPI->m_desktop.colorKey[0];
     g_keyColorGreen = g_vwAPI->m_desktop.colorKey[1];
@@ -358,4 +360,8 @@ bool StartApplication(const std::vector<std::string>& arguments)
     return true;
 }
 
-int EndApplication() { return 0; }
+int EndApplication()
+{
+    EndListeners();
+    return 0;
+}

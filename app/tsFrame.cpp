@@ -12,6 +12,7 @@
 #include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
 #include "platform/Registry.h"
+#include "remote/CommandHandOff.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
@@ -76,6 +77,7 @@ void ShowPanel(wxWindow* panel, bool show)
 // clang-format off
 wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
     EVT_TIMER(TIMER_CURSOR, tsFrame::OnCursorTimer)
+    EVT_TIMER(TIMER_COMMAND, tsFrame::OnCommandTimer)
     EVT_TIMER(TIMER_TEST, tsFrame::OnTestTimer)
     EVT_TIMER(TIMER_CYCLE, tsFrame::OnCycleTimer)
     EVT_TIMER(TIMER_RATE, tsFrame::OnRateTimer)
@@ -265,8 +267,13 @@ void tsFrame::OnClose(wxCloseEvent&)
     // Identify windows left open would keep the program running after the
     // main window has gone.
     CloseIdentifyWindows();
+    StopListening();
     m_vwAPI.CloseAllStreams();
-    m_vwAPI.Shutdown();
+    {
+        // Remote clients read copies of the binding's tables under this lock.
+        std::lock_guard<std::mutex> guard(g_remoteBindingLock);
+        m_vwAPI.Shutdown();
+    }
 
     Hide();
     if (m_trayIcon.MenuShown())

@@ -121,6 +121,7 @@ public:
     void OnCameraManufacturer(wxCommandEvent& event);
     void OnCameraAdd(wxCommandEvent& event);
     void OnDoneCamera(wxCommandEvent& event);
+
     // Replaces the open stream windows by those of a layout file
     // (layouts/LayoutRestore.cpp).
     void RestoreLayout(const wxString& path);
@@ -137,6 +138,9 @@ public:
     void OnImport(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
     void OnPackage(wxCommandEvent& event);
+
+    // Serves the remote requests handed over by the client threads (remote/CommandTimer.cpp).
+    void OnCommandTimer(wxTimerEvent& event);
 
     // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
     wxFileName GetDataDir() const;

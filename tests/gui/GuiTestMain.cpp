@@ -32,6 +32,9 @@ public:
 int main(int argc, char** argv)
 {
     PrepareToolkitEnvironment();
+    // The program started in-process listens on free ports, never on the real ones.
+    setenv("PANOPLY_SERVER_PORT", "0", 0);
+    setenv("PANOPLY_PREVIEW_PORT", "0", 0);
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (the build's test discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests))

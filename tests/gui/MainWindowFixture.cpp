@@ -15,6 +15,7 @@
 #include "app/UiControls.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
+#include "remote/ListenerThreads.h"
 #include "panels/StreamGridDialog.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
@@ -112,6 +113,7 @@ void MainWindowTest::Stop()
         return;
     m_started = false;
     CloseMainWindow();
+    EndListeners();
     // What a failed close left.
     while (!g_frameList.IsEmpty()) {
         StreamFrame* frame = g_frameList.GetFirst()->GetData();

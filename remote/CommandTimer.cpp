@@ -1,0 +1,150 @@
+// The main window's command timer: serves the remote requests on the GUI
+// thread, at most one per tick, in a fixed order. It runs only while a request
+// is pending (or the move test steps on its idle events); a client raising a
+// request starts it again.
+#include <wx/app.h>
+
+#include <algorithm>
+
+#include "CommandHandOff.h"
+#include "ListenerThreads.h"
+#include "Snapshot.h"
+#include "app/CustomEvents.h"
+#include "app/tsFrame.h"
+#include "layouts/LayoutLoadRequest.h"
+#include "wall/StreamFrame.h"
+#include "wall/WallState.h"
+#include "wall/WindowLists.h"
+
+namespace {
+
+// X11 takes 16-bit positions and sizes; -1 keeps its meaning (the toolkit's choice).
+int ClampPosition(std::int32_t value) { return value == -1 ? -1 : std::max(-32768, std::min(32767, value)); }
+int ClampSize(std::int32_t value) { return value == -1 ? -1 : std::max(1, std::min(32767, value)); }
+
+StreamFrame* FindStreamWindow(std::int32_t windowId)
+{
+    for (StreamFrame* frame : g_frameList)
+        if (frame->GetId() == windowId)
+            return frame;
+    return nullptr;
+}
+
+template <typename Read>
+void ReadParameters(Read read)
+{
+    std::lock_guard<std::mutex> guard(HandOffLock());
+    read();
+}
+
+void OpenRequestedWindow()
+{
+    std::int32_t input, x, y, width, height, rate, prescaleWidth, prescaleHeight, id;
+    ReadParameters([&] {
+        input = g_openInput;
+        x = g_openX;
+        y = g_openY;
+        width = g_openWidth;
+        height = g_openHeight;
+        rate = g_openFrameRate;
+        prescaleWidth = g_openPrescaleWidth;
+        prescaleHeight = g_openPrescaleHeight;
+        id = g_openWindowId;
+    });
+    auto* frame = new StreamFrame(nullptr, id, wxString::Format("Input %d", input),
+                                  wxPoint(ClampPosition(x), ClampPosition(y)), wxSize(ClampSize(width), ClampSize(height)),
+                                  static_cast<std::uint32_t>(input), rate, prescaleWidth, prescaleHeight, 0, 0, 0, 0, true);
+    g_frameList.Append(frame);
+    frame->Show();
+    g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
+}
+
+void ListWindows()
+{
+    std::vector<RemoteWindowRecord> windows;
+    for (StreamFrame* frame : g_frameList) {
+        RemoteWindowRecord record;
+        record.input = static_cast<std::int32_t>(frame->m_input);
+        const wxRect rect = frame->GetRect();
+        record.x = rect.x;
+        record.y = rect.y;
+        record.width = rect.width;
+        record.height = rect.height;
+        record.frameRate = frame->m_frameRate;
+        record.prescaleWidth = frame->m_prescaleWidth;
+        record.prescaleHeight = frame->m_prescaleHeight;
+        record.windowId = frame->GetId();
+        windows.push_back(record);
+    }
+    ReadParameters([&] { g_listedWindows.swap(windows); });
+}
+
+void MoveRequestedWindow()
+{
+    RemoteMoveRecord record;
+    ReadParameters([&] { record = g_moveRecord; });
+    if (StreamFrame* frame = FindStreamWindow(record.windowId)) {
+        frame->Hide();
+        frame->SetSize(ClampPosition(record.x), ClampPosition(record.y), ClampSize(record.width),
+                       ClampSize(record.height), wxSIZE_AUTO);
+        frame->Show();
+    }
+}
+
+void StartCommandTimer()
+{
+    if (g_mainFrame && g_vwAPI && !StopRequested() && !g_mainFrame->m_commandTimer.IsRunning())
+        g_mainFrame->m_commandTimer.Start(1);
+}
+
+}  // namespace
+
+void WakeCommandTimer()
+{
+    if (wxTheApp)
+        wxTheApp->CallAfter([] { StartCommandTimer(); });
+}
+
+void tsFrame::OnCommandTimer(wxTimerEvent&)
+{
+    if (!g_vwAPI)
+        return;
+    if (!g_testMode && g_loadLayoutRequest) {
+        wxCommandEvent load(tsEVT_LOAD_LAYOUT, 0);
+        GetEventHandler()->ProcessEvent(load);
+        g_loadLayoutRequest = false;
+    } else if (g_closeAllRequest) {
+        while (!g_frameList.IsEmpty()) {
+            StreamFrame* first = g_frameList.GetFirst()->GetData();
+            first->Close(false);
+            // A window that refused to leave the list would hold the loop.
+            if (!g_frameList.IsEmpty() && g_frameList.GetFirst()->GetData() == first)
+                g_frameList.DeleteObject(first);
+        }
+        g_closeAllRequest.store(0, std::memory_order_release);
+    } else if (g_openWindowRequest) {
+        OpenRequestedWindow();
+        g_openWindowRequest.store(0, std::memory_order_release);
+    } else if (g_closeWindowRequest) {
+        std::int32_t id;
+        ReadParameters([&] { id = g_closeWindowId; });
+        if (StreamFrame* frame = FindStreamWindow(id))
+            frame->Close(false);
+        g_closeWindowRequest.store(0, std::memory_order_release);
+    } else if (g_captureRequest) {
+        std::int32_t input;
+        ReadParameters([&] { input = g_captureInput; });
+        WriteSnapshot(*g_vwAPI, input, g_snapshotPath);
+        g_captureRequest.store(0, std::memory_order_release);
+    } else if (g_listWindowsRequest) {
+        ListWindows();
+        g_listWindowsRequest.store(0, std::memory_order_release);
+    } else if (g_moveWindowRequest) {
+        MoveRequestedWindow();
+        g_moveWindowRequest.store(0, std::memory_order_release);
+    }
+    // Idle, the timer would only wake the GUI thread for nothing; the move
+    // test steps on the idle events that its ticks bring.
+    if (!RemoteRequestPending() && !g_testMove)
+        m_commandTimer.Stop();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The two listener threads of the remote control and the client thread of
+// each connection.
+#include <wx/thread.h>
+
+#include <string>
+
+class tsFrame;
+
+class ServerThread : public wxThread {
+public:
+    explicit ServerThread(tsFrame* frame);
+    ExitCode Entry() override;
+
+private:
+    tsFrame* m_frame;
+};
+
+class PreviewThread : public wxThread {
+public:
+    explicit PreviewThread(tsFrame* frame);
+    ExitCode Entry() override;
+
+private:
+    tsFrame* m_frame;
+};
+
+class ClientThread : public wxThread {
+public:
+    ClientThread(int socket, tsFrame* frame);
+    ExitCode Entry() override;
+
+private:
+    int m_socket;
+    tsFrame* m_frame;
+};
+
+extern ServerThread* g_serverThread;
+extern PreviewThread* g_previewThread;
+// "image.jpg" of the data folder.
+extern std::string g_snapshotPath;
+
+// At most this many connections are served at once; more are closed at once.
+constexpr int kMaxClients = 256;
+
+// Starts both listeners (the ports may be moved by PANOPLY_SERVER_PORT and
+// PANOPLY_PREVIEW_PORT, the address chosen by PANOPLY_REMOTE_ADDRESS).
+void StartListeners(tsFrame* frame);
+// Waits for both listeners to end (the close sequence has raised the stop
+// flag; raised here too), releases them and ends the connections still open.
+void EndListeners();
+// Starts the command timer from any thread.
+void WakeCommandTimer();

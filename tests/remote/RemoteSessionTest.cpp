@@ -1,0 +1,334 @@
+// The remote-control protocol over a socket pair, against a host that records
+// what the session asks of it.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "remote/RemoteSession.h"
+#include "remote/RemoteSockets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeHost : public RemoteHost {
+public:
+    std::string dir;
+    bool stopping = false;
+    std::vector<std::string> loads;
+    std::vector<RemoteWindowRecord> opened;
+    std::vector<std::int32_t> closed;
+    std::vector<RemoteMoveRecord> moved;
+    std::vector<RemoteWindowRecord> windows;
+    int closeAlls = 0;
+    int deletes = 0;
+    std::string snapshotBytes;  // written as the snapshot file
+    RemoteSystemInfo system;
+
+    bool Stopping() override { return stopping; }
+    std::string LayoutsDir() override { return dir; }
+    bool LoadLayout(const std::string& name) override { return loads.push_back(name), true; }
+    bool CloseAllWindows() override { return ++closeAlls, true; }
+    bool OpenWindow(const RemoteWindowRecord& record) override { return opened.push_back(record), true; }
+    bool CloseWindow(std::int32_t id) override { return closed.push_back(id), true; }
+    bool ListWindows(std::vector<RemoteWindowRecord>& out) override { return out = windows, true; }
+    bool MoveWindow(const RemoteMoveRecord& record) override { return moved.push_back(record), true; }
+    bool Snapshot(std::int32_t, const std::function<void(const std::string&)>& send) override
+    {
+        const std::string path = dir + "/image.jpg";
+        std::ofstream(path, std::ios::binary) << snapshotBytes;
+        send(path);
+        return true;
+    }
+    void LayoutsDeleted() override { ++deletes; }
+    RemoteSystemInfo SystemInfo() override { return system; }
+    RemoteCaptureInfo CaptureInfo(std::int32_t input) override
+    {
+        RemoteCaptureInfo info;
+        if (input == 0)
+            info = RemoteCaptureInfo{25, 50, 1920, 1080, 30, 640, 480};
+        return info;
+    }
+};
+
+Bytes Ints(std::initializer_list<std::int32_t> values)
+{
+    Bytes out;
+    for (std::int32_t value : values)
+        PutInt32(out, value);
+    return out;
+}
+
+Bytes Name(const std::string& text)
+{
+    Bytes out(text.begin(), text.end());
+    out.resize(kNameFieldSize, 0);
+    return out;
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class RemoteSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/remote-session-XXXXXX";
+        host.dir = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(host.dir); }
+
+    // Sends the request (in pieces of chunk bytes), closes the sending side and
+    // returns everything the session sent until it ended.
+    Bytes Exchange(const Bytes& request, std::size_t chunk = 0)
+    {
+        int pair[2];
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        std::thread server([&] {
+            ServeConnection(pair[1], host);
+            close(pair[1]);
+        });
+        std::thread writer([&] {
+            const std::size_t step = chunk ? chunk : request.size();
+            for (std::size_t at = 0; at < request.size(); at += step)
+                SendAll(pair[0], request.data() + at, std::min(step, request.size() - at));
+            shutdown(pair[0], SHUT_WR);
+        });
+        Bytes reply;
+        unsigned char buffer[8192];
+        for (ssize_t got; (got = read(pair[0], buffer, sizeof buffer)) > 0;)
+            reply.insert(reply.end(), buffer, buffer + got);
+        writer.join();
+        server.join();
+        close(pair[0]);
+        return reply;
+    }
+
+    std::string FileText(const std::string& name)
+    {
+        std::ifstream in(host.dir + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Touch(const std::string& name) { std::ofstream(host.dir + "/" + name) << "x"; }
+
+    FakeHost host;
+};
+
+TEST_F(RemoteSessionTest, SystemInformationIsCountStatesDesktopAndRectangles)
+{
+    host.system.inputStates = {INPUT_RGB_READY, INPUT_OTHER};
+    host.system.desktopWidth = 5760;
+    host.system.desktopHeight = 1080;
+    host.system.outputs = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {3840, 0, 5760, 1080}};
+    const Bytes reply = Exchange(Ints({OP_SYSTEM_INFO}));
+    EXPECT_EQ(reply.size(), 68u);
+    EXPECT_EQ(reply, Ints({2, 0, 3, 5760, 1080, 0, 0, 1920, 1080, 1920, 0, 3840, 1080, 3840, 0, 5760, 1080}));
+}
+
+TEST_F(RemoteSessionTest, IgnoredOpcodesAndShortReadsPassOver)
+{
+    host.system.desktopWidth = 7;
+    // Ignored values, then a system information, sent one byte at a time.
+    EXPECT_EQ(Exchange(Ints({0, 7, 13, -1, OP_SYSTEM_INFO}), 1), Ints({0, 7, 0}));
+    // Half an opcode: nothing is served.
+    EXPECT_TRUE(Exchange(Bytes{4, 0}).empty());
+}
+
+TEST_F(RemoteSessionTest, CloseWindowKeepsTheConnectionForTheNextOpcode)
+{
+    const Bytes reply = Exchange(Ints({OP_CLOSE_WINDOW, 4242, OP_CLOSE_WINDOW, -7, OP_SYSTEM_INFO}));
+    EXPECT_EQ(reply, Ints({1, 1, 0, 0, 0}));
+    EXPECT_EQ(host.closed, (std::vector<std::int32_t>{4242, -7}));
+}
+
+TEST_F(RemoteSessionTest, WindowRecordsAreSentAndReceivedFieldByField)
+{
+    host.windows = {{3, -10, 20, 640, 480, 25, 320, 240, 9001}, {0, 0, 0, 1, 1, 0, 0, 0, -5}};
+    EXPECT_EQ(Exchange(Ints({OP_LIST_WINDOWS})),
+              Ints({3, -10, 20, 640, 480, 0, 25, 320, 240, 9001, 0, 0, 0, 1, 1, 0, 0, 0, 0, -5}));
+
+    // Two windows, the reserved field ignored, then half a record that is dropped.
+    const Bytes request = Ints({OP_OPEN_WINDOWS, 1, 2, 3, 4, 5, 99, 6, 7, 8, 0x7fffffff}) +
+                          Ints({2, 0, 0, 100, 100, 0, 0, 0, 0, -1}) + Ints({5, 5});
+    EXPECT_EQ(Exchange(request, 7), Ints({1, 1}));
+    ASSERT_EQ(host.opened.size(), 2u);
+    const RemoteWindowRecord& first = host.opened[0];
+    EXPECT_EQ((std::vector<std::int32_t>{first.input, first.x, first.y, first.width, first.height, first.frameRate,
+                                         first.prescaleWidth, first.prescaleHeight, first.windowId}),
+              (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 0x7fffffff}));
+    EXPECT_EQ(host.opened[1].windowId, -1);
+
+    EXPECT_TRUE(Exchange(Ints({OP_MOVE_WINDOWS, 9001, 1, 2, 3, 4, 17, -1, -1, -1, -1})).empty());
+    ASSERT_EQ(host.moved.size(), 2u);
+    EXPECT_EQ(host.moved[1].windowId, 17);
+    EXPECT_EQ(host.moved[1].height, -1);
+}
+
+TEST_F(RemoteSessionTest, NothingToListSendsNothing)
+{
+    EXPECT_TRUE(Exchange(Ints({OP_LIST_WINDOWS})).empty());
+    EXPECT_TRUE(Exchange(Ints({OP_LIST_LAYOUTS})).empty());
+    host.dir += "/missing";
+    EXPECT_TRUE(Exchange(Ints({OP_LIST_LAYOUTS})).empty());
+}
+
+TEST_F(RemoteSessionTest, LayoutsAreListedWithoutTheirExtensionCutTo99Bytes)
+{
+    const std::string longName(120, 'n');
+    Touch(longName + ".sav");
+    Touch(".hidden.sav");
+    Touch("other.txt");
+    const Bytes reply = Exchange(Ints({OP_LIST_LAYOUTS}));
+    ASSERT_EQ(reply.size(), 2 * kLayoutEntrySize);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < reply.size(); at += kLayoutEntrySize) {
+        EXPECT_EQ(GetInt32(&reply[at]), 3);
+        EXPECT_EQ(reply[at + 4 + 99], 0);
+        names.push_back(NameFromField(&reply[at + 4]));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", std::string(99, 'n')}));
+}
+
+TEST_F(RemoteSessionTest, ReceivedNamesKeepOnlyTheirFileNamePart)
+{
+    struct Case {
+        std::string received, fileName;
+    } cases[] = {{"plain.sav", "plain.sav"}, {"../../x", "x"},   {"C:x", "x"},    {"a\\b", "b"},
+                 {"/etc/passwd", "passwd"},  {"..", ""},         {"dir/.", ""},   {"", ""},
+                 {"a/", ""},                 {"C:\\w\\y.sav", "y.sav"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ReceivedFileName(c.received), c.fileName) << c.received;
+
+    // A field without any NUL holds its first 99 bytes.
+    Bytes full(kNameFieldSize, 'z');
+    EXPECT_EQ(NameFromField(full.data()), std::string(99, 'z'));
+    Bytes withNul = Name("ab");
+    withNul[5] = 'q';
+    EXPECT_EQ(NameFromField(withNul.data()), "ab");
+}
+
+TEST_F(RemoteSessionTest, LoadsAnswerOneEachAndPassOnlyTheFileName)
+{
+    const Bytes reply = Exchange(Ints({OP_LOAD_LAYOUTS}) + Name("../../a.sav") + Name("b.sav") + Name("..") + Bytes{'c'});
+    EXPECT_EQ(reply, Ints({1, 1, 1}));
+    EXPECT_EQ(host.loads, (std::vector<std::string>{"a.sav", "b.sav", ""}));
+}
+
+TEST_F(RemoteSessionTest, DeletesOnlyFilesInTheLayoutsFolder)
+{
+    const fs::path outside = fs::path(host.dir).parent_path() / (fs::path(host.dir).filename().string() + "-x");
+    std::ofstream(outside) << "keep";
+    Touch("x");
+    Touch("y.sav");
+    fs::create_directory(host.dir + "/sub.sav");
+    const std::string outsideName = "../" + outside.filename().string();
+    EXPECT_TRUE(Exchange(Ints({OP_DELETE_LAYOUTS}) + Name("../../x") + Name(outsideName) + Name("y.sav") +
+                         Name("sub.sav") + Name("..") + Name(""))
+                    .empty());
+    EXPECT_FALSE(fs::exists(host.dir + "/x"));
+    EXPECT_FALSE(fs::exists(host.dir + "/y.sav"));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_directory(host.dir + "/sub.sav"));
+    EXPECT_TRUE(fs::exists(host.dir));
+    EXPECT_EQ(host.deletes, 6);
+    fs::remove(outside);
+}
+
+TEST_F(RemoteSessionTest, UploadWritesNineValuesALineAndRefusesExistingNames)
+{
+    Touch("taken.sav");
+    Bytes request = Ints({OP_UPLOAD_LAYOUT}) + Name("taken") + Name("..") + Name("../../fresh");
+    for (std::int32_t value = 1; value <= 10; ++value)
+        request = request + Ints({value});
+    EXPECT_EQ(Exchange(request), Ints({0, 0, 1}));
+    EXPECT_EQ(FileText("fresh.sav"), "       1       2       3       4       5       6       7       8       9\n"
+                                     "      10");
+
+    // Values of eight characters or more touch the one before.
+    EXPECT_EQ(Exchange(Ints({OP_UPLOAD_LAYOUT}) + Name("wide") + Ints({12345678, -1234567, 5})), Ints({1}));
+    EXPECT_EQ(FileText("wide.sav"), "12345678-1234567       5");
+
+    // No value makes no file; the name stays free.
+    EXPECT_EQ(Exchange(Ints({OP_UPLOAD_LAYOUT}) + Name("empty")), Ints({1}));
+    EXPECT_FALSE(fs::exists(host.dir + "/empty.sav"));
+}
+
+TEST_F(RemoteSessionTest, SecondUploadOfTheSameNewNameIsToldItExists)
+{
+    // The first upload has its answer 1 but has not sent a value yet.
+    int first[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, first), 0);
+    std::thread server([&] {
+        ServeConnection(first[1], host);
+        close(first[1]);
+    });
+    const Bytes request = Ints({OP_UPLOAD_LAYOUT}) + Name("same");
+    SendAll(first[0], request.data(), request.size());
+    unsigned char answer[4];
+    ASSERT_EQ(ReceiveAll(first[0], answer, sizeof answer), 4u);
+    EXPECT_EQ(GetInt32(answer), 1);
+    EXPECT_FALSE(fs::exists(host.dir + "/same.sav"));
+
+    EXPECT_EQ(Exchange(Ints({OP_UPLOAD_LAYOUT}) + Name("same")), Ints({0}));
+
+    const Bytes value = Ints({42});
+    SendAll(first[0], value.data(), value.size());
+    shutdown(first[0], SHUT_WR);
+    server.join();
+    close(first[0]);
+    EXPECT_EQ(FileText("same.sav"), "      42");
+}
+
+TEST_F(RemoteSessionTest, UploadStopsWritingAtItsLimit)
+{
+    Bytes request = Ints({OP_UPLOAD_LAYOUT}) + Name("big");
+    const std::size_t values = kMaxUploadBytes / 8 + 50;
+    for (std::size_t i = 0; i < values; ++i)
+        PutInt32(request, 1);
+    EXPECT_EQ(Exchange(request), Ints({1}));
+    const auto size = fs::file_size(host.dir + "/big.sav");
+    EXPECT_GE(size, kMaxUploadBytes);
+    EXPECT_LT(size, kMaxUploadBytes + 16);
+}
+
+TEST_F(RemoteSessionTest, CaptureSendsItsInfoThenTheFileIn4096ByteBlocks)
+{
+    struct Case {
+        std::size_t fileSize, sent;
+    } cases[] = {{0, 0}, {10, 4096}, {4096, 4096}, {4097, 8192}};
+    for (const Case& c : cases) {
+        host.snapshotBytes.assign(c.fileSize, '\xAB');
+        const Bytes reply = Exchange(Ints({OP_CAPTURE, 0}));
+        ASSERT_EQ(reply.size(), kCaptureInfoSize + c.sent) << c.fileSize;
+        EXPECT_EQ(Bytes(reply.begin(), reply.begin() + kCaptureInfoSize), Ints({25, 50, 1920, 1080, 30, 640, 480}));
+        for (std::size_t i = 0; i < c.sent; ++i)
+            ASSERT_EQ(reply[kCaptureInfoSize + i], i < c.fileSize ? 0xAB : 0) << c.fileSize << " at " << i;
+        EXPECT_FALSE(fs::exists(host.dir + "/image.jpg"));
+    }
+    host.snapshotBytes = "j";
+    EXPECT_EQ(Exchange(Ints({OP_CAPTURE, 99})).size(), kCaptureInfoSize + 4096);
+    EXPECT_EQ(Exchange(Ints({OP_CAPTURE, 99})).size(), kCaptureInfoSize + 4096);
+}
+
+TEST_F(RemoteSessionTest, NothingIsServedOnceTheProgramCloses)
+{
+    host.stopping = true;
+    EXPECT_TRUE(Exchange(Ints({OP_CAPTURE, 0})).empty());
+    EXPECT_TRUE(Exchange(Ints({OP_SYSTEM_INFO})).empty());
+    EXPECT_TRUE(host.loads.empty());
+}
+
+}  // namespace
