@@ -141,6 +141,51 @@ void SetDynamicBitmaps(const char* image)
 
 }  // namespace
 
+bool FitsDesktop(int left, int top, int width, int height, const DesktopRecord& desktop, wxWindow* parent)
+{
+    switch (CheckWindowPlacement(left, top, width, height, desktop.width, desktop.height)) {
+    case WindowPlacement::TooSmall:
+        ShowError(parent, "ID_STRING_WH_SMALL");
+        return false;
+    case WindowPlacement::TooLarge:
+        ShowError(parent, "ID_STRING_WH_LARGE");
+        return false;
+    case WindowPlacement::Fits:
+        break;
+    }
+    return true;
+}
+
+bool ReadStreamWindowForm(bool easyMode, const DesktopRecord& desktop, wxWindow* parent, StreamWindowForm* form)
+{
+    if (easyMode) {
+        if (!SelectedInput("ID_CREATE_INPUTEASY", form->input))
+            return false;
+        const StreamRecord record = InputRecord(form->input);
+        form->position = wxPoint(0, 0);
+        form->size = wxSize(400, 300);
+        form->frameRate = EasyFrameRate(SelectedEntry("ID_CREATE_PERFORMANCE"), record.sourceRate);
+        form->prescale = EasyPrescale(SelectedEntry("ID_CREATE_QUALITY"), record.width, record.height);
+        form->region = RECT{0, 0, 0, 0};
+        return true;
+    }
+    if (!SelectedInput("ID_CREATE_INPUT", form->input))
+        return false;
+    const int width = SpinValue("ID_CREATE_WIDTH");
+    const int height = SpinValue("ID_CREATE_HEIGHT");
+    const int left = SpinValue("ID_CREATE_LEFT");
+    const int top = SpinValue("ID_CREATE_TOP");
+    if (!FitsDesktop(left, top, width, height, desktop, parent))
+        return false;
+    form->position = wxPoint(left, top);
+    form->size = wxSize(width, height);
+    form->frameRate = 0;
+    form->prescale = PrescaleSize{0, 0};
+    form->region = RECT{SpinValue("ID_CREATE_REGION_LEFT"), SpinValue("ID_CREATE_REGION_TOP"),
+                        SpinValue("ID_CREATE_REGION_RIGHT"), SpinValue("ID_CREATE_REGION_BOTTOM")};
+    return true;
+}
+
 void tsFrame::OnShowCreate(wxCommandEvent&)
 {
     if (!g_vwAPI)
@@ -216,34 +261,9 @@ void tsFrame::OnCreateAdd(wxCommandEvent&)
 {
     if (!g_vwAPI)
         return;
-    std::uint32_t input = 0;
-    if (m_easyMode) {
-        if (SelectedInput("ID_CREATE_INPUTEASY", input)) {
-            const StreamRecord record = InputRecord(input);
-            const std::int32_t rate = EasyFrameRate(SelectedEntry("ID_CREATE_PERFORMANCE"), record.sourceRate);
-            const PrescaleSize prescale =
-                EasyPrescale(SelectedEntry("ID_CREATE_QUALITY"), record.width, record.height);
-            AddStreamWindow(input, wxPoint(0, 0), wxSize(400, 300), rate, prescale, RECT{0, 0, 0, 0});
-        }
-    } else if (SelectedInput("ID_CREATE_INPUT", input)) {
-        const int width = SpinValue("ID_CREATE_WIDTH");
-        const int height = SpinValue("ID_CREATE_HEIGHT");
-        const int left = SpinValue("ID_CREATE_LEFT");
-        const int top = SpinValue("ID_CREATE_TOP");
-        switch (CheckWindowPlacement(left, top, width, height, m_vwAPI.m_desktop.width, m_vwAPI.m_desktop.height)) {
-        case WindowPlacement::TooSmall:
-            ShowError(this, "ID_STRING_WH_SMALL");
-            break;
-        case WindowPlacement::TooLarge:
-            ShowError(this, "ID_STRING_WH_LARGE");
-            break;
-        case WindowPlacement::Fits:
-            AddStreamWindow(input, wxPoint(left, top), wxSize(width, height), 0, PrescaleSize{0, 0},
-                             RECT{SpinValue("ID_CREATE_REGION_LEFT"), SpinValue("ID_CREATE_REGION_TOP"),
-                                  SpinValue("ID_CREATE_REGION_RIGHT"), SpinValue("ID_CREATE_REGION_BOTTOM")});
-            break;
-        }
-    }
+    StreamWindowForm form;
+    if (ReadStreamWindowForm(m_easyMode, m_vwAPI.m_desktop, this, &form))
+        AddStreamWindow(form.input, form.position, form.size, form.frameRate, form.prescale, form.region);
     RaiseShownWindow(this);
 }
 

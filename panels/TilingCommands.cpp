@@ -1,7 +1,6 @@
 // The create panel's bulk commands: a stream window for every usable input of
 // a board or of the wall, previews, and the GPU identify windows.
 #include <wx/choice.h>
-#include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -73,11 +72,6 @@ RECT OutputRect(std::uint32_t gpu)
 }
 
 std::int32_t ChosenBoard() { return static_cast<std::int32_t>(ChoiceNumber("ID_CREATEALL_BOARD")); }
-
-void ShowError(wxWindow* parent, const char* message)
-{
-    wxMessageBox(StringLabel(message), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR, parent);
-}
 
 PreviewFrame* NewPreview(std::uint32_t input, const wxPoint& position, const wxSize& size)
 {
@@ -165,19 +159,10 @@ void tsFrame::OnAddPreview(wxCommandEvent&)
         left = SpinValue("ID_CREATE_LEFT");
         top = SpinValue("ID_CREATE_TOP");
     }
-    switch (CheckWindowPlacement(left, top, width, height, m_vwAPI.m_desktop.width, m_vwAPI.m_desktop.height)) {
-    case WindowPlacement::TooSmall:
-        ShowError(this, "ID_STRING_WH_SMALL");
-        break;
-    case WindowPlacement::TooLarge:
-        ShowError(this, "ID_STRING_WH_LARGE");
-        break;
-    case WindowPlacement::Fits: {
+    if (FitsDesktop(left, top, width, height, m_vwAPI.m_desktop, this)) {
         PreviewFrame* preview = NewPreview(input, wxPoint(left, top), wxSize(width, height));
         g_previewFrameList.Append(preview);
         preview->Show();
-        break;
-    }
     }
     RaiseShownWindow(this);
 }

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/TempDir.h"
+#include "wallsim/WindowLayout.h"
 
 using namespace std::chrono_literals;
 
@@ -82,6 +84,35 @@ bool Find(const Picture& haystack, const Picture& needle, int* x, int* y)
     return false;
 }
 
+bool ShowsInput(const Picture& shown, const WallInput& input, const ColourSettings& colour, std::string* mismatch)
+{
+    if (!shown.Ok())
+        return false;
+    const layout::Box source = {0, 0, input.width, input.height};
+    const std::string label = layout::LabelText(input.id, 0, input.index);
+    const layout::Box labelBox = layout::LabelBox(shown.width, shown.height, static_cast<int>(label.size()));
+    const layout::Box band = layout::MarkBand(shown.width, shown.height);
+    for (int gy = 1; gy < 8; ++gy)
+        for (int gx = 1; gx < 8; ++gx) {
+            const int x = shown.width * gx / 8 + 3;
+            const int y = shown.height * gy / 8 + 3;
+            if (labelBox.Contains(x, y) || band.Contains(x, y))
+                continue;
+            const layout::SourcePoint point = layout::WindowToSource(0, source, shown.width, shown.height, x, y);
+            const PatternColour want =
+                AdjustColour(TestPatternPixel(input.id, input.width, input.height, point.x, point.y), colour);
+            const PatternColour got = shown.At(x, y);
+            if (got != want) {
+                std::ostringstream text;
+                text << "pixel " << x << "," << y << " is " << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                     << ", want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
+                *mismatch = text.str();
+                return false;
+            }
+        }
+    return true;
+}
+
 std::string Geometry::Text() const
 {
     return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
@@ -125,12 +156,17 @@ void OperatorTest::StartProgram(bool withWindowManager)
     }
     std::filesystem::create_directories(std::filesystem::path(run.UserRegistryPath()).parent_path());
     std::ofstream(run.UserRegistryPath(), std::ios::binary) << kNormalForm;
+    StartWith(ProgramOptions());
+}
+
+void OperatorTest::StartWith(const ProgramOptions& options)
+{
     std::string error;
-    ASSERT_TRUE(run.Start(ProgramOptions(), &error)) << error;
+    ASSERT_TRUE(run.Start(options, &error)) << error;
     ASSERT_TRUE(WaitForWindow(kMainTitle, 20s, &main)) << Report();
 }
 
-void OperatorTest::AddStreamWindow(int input, int left, int top, int width, int height, TopWindow* added)
+void OperatorTest::OpenCreatePanel()
 {
     // The main menu's "Create windows" button shows create.png: find it on the screen.
     const Picture createButton = [&] {
@@ -149,7 +185,12 @@ void OperatorTest::AddStreamWindow(int input, int left, int top, int width, int 
     ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return !Find(Capture(main.id), createButton, &buttonX, &buttonY); }, 5s))
         << "the main menu is still shown; " << Report();
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
+}
 
+void OperatorTest::AddStreamWindow(int input, int left, int top, int width, int height, TopWindow* added)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenCreatePanel());
     // The form, by keyboard from the clicked button: the form switch, the
     // input choice (down to the input), the description with its two buttons,
     // then left, top, width and height; the four source spins stay 0 (the
@@ -201,7 +242,7 @@ void OperatorTest::Keys(const std::string& keys, int times)
 {
     for (int i = 0; i < times; ++i)
         Xdotool("key --delay 30 " + keys);
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(150ms);
 }
 
 void OperatorTest::Type(int value) { Xdotool("type --delay 30 " + std::to_string(value)); }

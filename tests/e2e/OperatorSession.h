@@ -3,7 +3,7 @@
 // on a display of the test's own (with or without a window manager), so that
 // real keys, clicks and drags sent through the X server (xdotool) reach it
 // alone; looks at the screen (import, xwininfo, xprop); and the steps that
-// open a stream window through the create panel.
+// open the create panel and a stream window through it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +16,7 @@
 #include "X11Windows.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/support/PrivateDisplay.h"
+#include "wallsim/ColourAdjust.h"
 #include "wallsim/TestPattern.h"
 
 extern const char* const kMainTitle;
@@ -43,6 +44,17 @@ Picture Capture(unsigned long window);
 // The top-left corner of the first place where the picture holds needle.
 bool Find(const Picture& haystack, const Picture& needle, int* x, int* y);
 
+// An input of the simulated wall: its index in the create panel's choice,
+// its stream id and its size.
+struct WallInput {
+    int index = 0;
+    std::int32_t id = 0, width = 0, height = 0;
+};
+// Compares a grid of window pixels, away from the label and the mark band that
+// the wall draws over the picture, with the input's whole pattern in the
+// colours of the settings; the first pixel that differs in mismatch.
+bool ShowsInput(const Picture& shown, const WallInput& input, const ColourSettings& colour, std::string* mismatch);
+
 // What xwininfo reports of a window's place and size.
 struct Geometry {
     int x = -1, y = -1, width = -1, height = -1;
@@ -65,6 +77,12 @@ protected:
     // position are typed) and waits for its main window; a window manager
     // first when asked.
     void StartProgram(bool withWindowManager);
+    // Starts the program with the options and no stored settings (the create
+    // panel's easy form) and waits for its main window.
+    void StartWith(const ProgramOptions& options);
+    // A click on the main menu's "Create windows"; the create panel shown and
+    // the main window focused.
+    void OpenCreatePanel();
     // From the main menu: "Create windows", the form filled by keyboard, "Add
     // window"; waits for the new stream window "Input <input>".
     void AddStreamWindow(int input, int left, int top, int width, int height, TopWindow* added);

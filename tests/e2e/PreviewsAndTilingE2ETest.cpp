@@ -9,92 +9,19 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ProgramRun.h"
-#include "X11Windows.h"
-#include "tests/support/EnvironmentGuard.h"
-#include "tests/support/PrivateDisplay.h"
-#include "tests/support/TempDir.h"
-#include "wallsim/TestPattern.h"
+#include "OperatorSession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kMainTitle = "Panoply-Manager - x64";
 const char* const kPreviewTitle = "Preview on Input 0";
 // Input 0 of the simulated wall's default wall.
 constexpr std::int32_t kInputId = 101;
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    bool Ok() const { return width > 0 && height > 0; }
-    PatternColour At(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return PatternColour{rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-Picture ReadPpm(const std::string& path)
-{
-    Picture picture;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> picture.width >> picture.height >> maximum;
-    in.get();
-    if (!in || magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0)
-        return Picture();
-    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    return in ? picture : Picture();
-}
-
-Picture Capture(unsigned long window)
-{
-    TempDir folder;
-    const std::string file = folder.File("window.ppm");
-    Shell("import -window " + std::to_string(window) + " -depth 8 ppm:" + file + " 2>/dev/null");
-    return ReadPpm(file);
-}
-
-bool Find(const Picture& haystack, const Picture& needle, int* x, int* y)
-{
-    for (int top = 0; top + needle.height <= haystack.height; ++top)
-        for (int left = 0; left + needle.width <= haystack.width; ++left) {
-            bool same = true;
-            for (int ny = 0; ny < needle.height && same; ++ny)
-                for (int nx = 0; nx < needle.width && same; ++nx)
-                    same = haystack.At(left + nx, top + ny) == needle.At(nx, ny);
-            if (same) {
-                *x = left;
-                *y = top;
-                return true;
-            }
-        }
-    return false;
-}
 
 // The preview shows the input's pattern scaled to the window: read in the
 // middle of each colour bar, below the id stripe.
@@ -111,46 +38,8 @@ bool ShowsPattern(const Picture& shown)
     return true;
 }
 
-class PreviewsAndTilingTest : public ::testing::Test {
+class PreviewsAndTilingTest : public OperatorTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.Ok()) << display.Error();
-        ASSERT_TRUE(screen.Ok()) << "cannot connect to " << display.Name();
-    }
-
-    bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found)
-    {
-        const auto until = std::chrono::steady_clock::now() + timeout;
-        do {
-            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
-                if (w.title == title) {
-                    *found = w;
-                    return true;
-                }
-            std::this_thread::sleep_for(20ms);
-        } while (run.Running() && std::chrono::steady_clock::now() < until);
-        return false;
-    }
-
-    static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-    {
-        const auto until = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= until)
-                return condition();
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
-    }
-
-    static void Keys(const std::string& keys, int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-            Shell("xdotool key --delay 30 " + keys);
-        std::this_thread::sleep_for(150ms);
-    }
-
     // Copies of the preview surface into a buffer so far (byte-count questions not counted).
     std::size_t Fetches() const
     {
@@ -161,71 +50,18 @@ protected:
     }
 
     // Starts the program and opens the create panel's easy form with a click
-    // on "Create windows"; the main window afterwards.
-    bool OpenEasyForm(TopWindow* main)
+    // on "Create windows".
+    void OpenEasyForm()
     {
-        std::string error;
-        if (!run.Start(ProgramOptions(), &error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        if (!WaitForWindow(kMainTitle, 20s, main)) {
-            ADD_FAILURE() << Report();
-            return false;
-        }
-        const Picture createButton = [&] {
-            TempDir folder;
-            Shell("convert '" + run.WorkDir() + "/create.png' -depth 8 ppm:" + folder.File("create.ppm"));
-            return ReadPpm(folder.File("create.ppm"));
-        }();
-        int buttonX = 0, buttonY = 0;
-        if (!createButton.Ok() ||
-            !WaitFor([&] { return Find(Capture(main->id), createButton, &buttonX, &buttonY); }, 10s)) {
-            ADD_FAILURE() << "no Create button on the main window; " << Report();
-            return false;
-        }
-        Shell("xdotool mousemove --sync " + std::to_string(main->x + buttonX + createButton.width / 2) + " " +
-              std::to_string(main->y + buttonY + createButton.height / 2) + " click 1");
-        if (!WaitFor([&] { return !Find(Capture(main->id), createButton, &buttonX, &buttonY); }, 5s)) {
-            ADD_FAILURE() << "the main menu is still shown; " << Report();
-            return false;
-        }
-        Shell("xdotool windowfocus --sync " + std::to_string(main->id));
-        return true;
-    }
-
-    void CloseProgram(const TopWindow& main)
-    {
-        ASSERT_TRUE(screen.SendDeleteWindow(main.id));
-        const ProgramEnd end = run.WaitForExit(20s);
-        EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
-    }
-
-    std::string Report()
-    {
-        return "program: " + run.WaitForExit(0ms).Describe() + "\nits windows:\n" +
-               DescribeWindows(screen.WindowsOf(run.Pid())) + "stderr:\n" + run.Stderr();
-    }
-
-    PrivateDisplay display;
-    EnvironmentGuard environment;
-    bool displaySet = UseDisplay();
-    ProgramRun run;
-    X11Windows screen;
-
-private:
-    bool UseDisplay()
-    {
-        environment.Set("DISPLAY", display.Name());
-        return display.Ok();
+        ASSERT_NO_FATAL_FAILURE(StartWith(ProgramOptions()));
+        ASSERT_NO_FATAL_FAILURE(OpenCreatePanel());
     }
 };
 
 TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesTheSurfaceFromItsMenu)
 {
     // The easy form, as the program starts without a stored choice.
-    TopWindow main;
-    ASSERT_TRUE(OpenEasyForm(&main));
+    ASSERT_NO_FATAL_FAILURE(OpenEasyForm());
 
     // From the clicked button: the form switch, the input (input 0 stays
     // chosen), frame rate, picture size, "Add window", then "Add preview".
@@ -238,7 +74,7 @@ TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesThe
     EXPECT_EQ(Fetches(), 1u);
 
     // F5 fetches a new picture; with Ctrl held it does not.
-    Shell("xdotool windowfocus --sync " + std::to_string(preview.id));
+    Xdotool("windowfocus --sync " + std::to_string(preview.id));
     Keys("F5");
     EXPECT_TRUE(WaitFor([&] { return Fetches() == 2; }, 5s)) << Fetches() << " fetches; " << Report();
     Keys("ctrl+F5");
@@ -246,21 +82,21 @@ TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesThe
     EXPECT_EQ(Fetches(), 2u);
 
     // A right click opens the menu; its second item asks for the surface's size.
-    Shell("xdotool mousemove --sync " + std::to_string(preview.x + preview.width / 2) + " " +
-          std::to_string(preview.y + preview.height / 2) + " click 3");
+    Xdotool("mousemove --sync " + std::to_string(preview.x + preview.width / 2) + " " +
+            std::to_string(preview.y + preview.height / 2) + " click 3");
     std::this_thread::sleep_for(400ms);
     Keys("Down", 2);
     Keys("Return");
     TopWindow prompt;
     ASSERT_TRUE(WaitForWindow("Preview Surface Width", 5s, &prompt)) << Report();
-    Shell("xdotool windowfocus --sync " + std::to_string(prompt.id));
+    Xdotool("windowfocus --sync " + std::to_string(prompt.id));
     Keys("ctrl+a");
-    Shell("xdotool type --delay 30 640");
+    Type(640);
     Keys("Return");
     ASSERT_TRUE(WaitForWindow("Preview Surface Height", 5s, &prompt)) << Report();
-    Shell("xdotool windowfocus --sync " + std::to_string(prompt.id));
+    Xdotool("windowfocus --sync " + std::to_string(prompt.id));
     Keys("ctrl+a");
-    Shell("xdotool type --delay 30 480");
+    Type(480);
     Keys("Return");
 
     std::vector<LoggedCall> created;
@@ -277,13 +113,12 @@ TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesThe
     }
     EXPECT_TRUE(WaitFor([&] { return Fetches() == 3; }, 5s)) << "the new surface is fetched at once";
     EXPECT_TRUE(WaitFor([&] { return ShowsPattern(Capture(preview.id)); }, 5s));
-    CloseProgram(main);
+    CloseProgram();
 }
 
 TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifiesTheOutputs)
 {
-    TopWindow main;
-    ASSERT_TRUE(OpenEasyForm(&main));
+    ASSERT_NO_FATAL_FAILURE(OpenEasyForm());
     // Past "Add preview": "Windows for all inputs".
     Keys("Tab", 7);
     Keys("Return");
@@ -326,7 +161,7 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
         }
 
     // The main window kept the focus on the button: the next one identifies.
-    Shell("xdotool windowfocus --sync " + std::to_string(main.id));
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
     Keys("Tab");
     Keys("Return");
     std::vector<TopWindow> identify;
@@ -346,8 +181,8 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
     }
     // A click on any of them closes them all.
     if (!identify.empty()) {
-        Shell("xdotool mousemove --sync " + std::to_string(identify[0].x + 960) + " " +
-              std::to_string(identify[0].y + 700) + " click 1");
+        Xdotool("mousemove --sync " + std::to_string(identify[0].x + 960) + " " +
+                std::to_string(identify[0].y + 700) + " click 1");
         EXPECT_TRUE(WaitFor(
             [&] {
                 for (const TopWindow& w : screen.WindowsOf(run.Pid()))
@@ -358,7 +193,7 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
             5s))
             << Report();
     }
-    CloseProgram(main);
+    CloseProgram();
 }
 
 }  // namespace

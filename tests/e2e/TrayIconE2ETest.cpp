@@ -15,10 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "ProgramRun.h"
-#include "X11Windows.h"
-#include "tests/support/EnvironmentGuard.h"
-#include "tests/support/PrivateDisplay.h"
+#include "OperatorSession.h"
 #include "tests/support/SimulatedWall.h"
 
 extern char** environ;
@@ -26,21 +23,6 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-
-const char* const kMainTitle = "Panoply-Manager - x64";
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 // The system tray: trayer, a strip of 64 x 32 pixels in the top left corner.
 class SystemTray {
@@ -93,79 +75,29 @@ bool FindTrayIcon(Box* icon)
     return found;
 }
 
-std::vector<LoggedCall> SetDesktopCalls(const std::vector<LoggedCall>& calls)
-{
-    std::vector<LoggedCall> sets;
-    for (const LoggedCall& call : calls)
-        if (call.name == "SetDesktop")
-            sets.push_back(call);
-    return sets;
-}
-
-class TrayIconRun : public ::testing::Test {
+// The tray starts once the display is the test's own.
+class TrayIconRun : public OperatorTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(display.Ok()) << display.Error();
-        ASSERT_TRUE(screen.Ok()) << "cannot connect to " << display.Name();
+        ASSERT_NO_FATAL_FAILURE(OperatorTest::SetUp());
         ASSERT_TRUE(tray.Started()) << "trayer did not start (scripts/deps installs it)";
     }
 
-    template <class Condition>
-    static bool WaitFor(Condition condition, std::chrono::milliseconds timeout)
-    {
-        const auto until = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= until)
-                return condition();
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
-    }
-
-    std::string Report()
-    {
-        return "program: " + run.WaitForExit(0ms).Describe() + "\nits windows:\n" +
-               DescribeWindows(screen.WindowsOf(run.Pid())) + "stderr:\n" + run.Stderr();
-    }
-
-    // The display first: trayer, the program and xdotool all use it.
-    PrivateDisplay display;
-    EnvironmentGuard environment;
-    bool displaySet = UseDisplay();
     SystemTray tray;
-    ProgramRun run;
-    X11Windows screen;
-
-private:
-    bool UseDisplay()
-    {
-        environment.Set("DISPLAY", display.Name());
-        return display.Ok();
-    }
 };
 
 TEST_F(TrayIconRun, RightClickMenuSwitchesTheOverlayMode)
 {
     ProgramOptions options;
     options.wallConfig = TestWallPath("default-like.ini");  // dynamic XY, triple overlay at 32 bits
-    std::string error;
-    ASSERT_TRUE(run.Start(options, &error)) << error;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
-                if (w.title == kMainTitle)
-                    return true;
-            return false;
-        },
-        20s))
-        << Report();
+    ASSERT_NO_FATAL_FAILURE(StartWith(options));
     Box icon;
     ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
-    const std::size_t before = SetDesktopCalls(run.WallLog()).size();
+    const std::size_t before = CallsNamed(run.WallLog(), "SetDesktop").size();
 
-    Shell("xdotool mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
-          std::to_string(icon.y + icon.height / 2) + " click 3");
+    Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
+            std::to_string(icon.y + icon.height / 2) + " click 3");
     // The menu pops up as a window of its own beside the tray.
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -178,12 +110,12 @@ TEST_F(TrayIconRun, RightClickMenuSwitchesTheOverlayMode)
         << "no menu; " << Report();
     // From its last item, "Exit Panoply-Manager", up past the two triple and the
     // double 32-bit overlays to "Double Overlay (16-bit)".
-    Shell("xdotool key --delay 80 End Up Up Up Up Return");
+    Xdotool("key --delay 80 End Up Up Up Up Return");
 
-    ASSERT_TRUE(WaitFor([&] { return SetDesktopCalls(run.WallLog()).size() > before; }, 10s))
+    ASSERT_TRUE(WaitFor([&] { return CallsNamed(run.WallLog(), "SetDesktop").size() > before; }, 10s))
         << "the wall got no desktop; " << Report();
     std::this_thread::sleep_for(300ms);
-    const std::vector<LoggedCall> sets = SetDesktopCalls(run.WallLog());
+    const std::vector<LoggedCall> sets = CallsNamed(run.WallLog(), "SetDesktop");
     ASSERT_EQ(sets.size(), before + 1) << Report();
     // Triple at 32 bits (0x8a4) to double at 16 bits: the mode bits stay.
     EXPECT_EQ(sets.back().args.at("flags"), "0x854");
@@ -208,8 +140,8 @@ TEST_F(TrayIconRun, TestEndingWhileTheMenuIsOpenEndsCleanlyOnceItCloses)
     ASSERT_TRUE(run.Start(options, &error)) << error;
     Box icon;
     ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
-    Shell("xdotool mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
-          std::to_string(icon.y + icon.height / 2) + " click 3");
+    Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
+            std::to_string(icon.y + icon.height / 2) + " click 3");
     ASSERT_TRUE(WaitFor(
         [&] {
             for (const TopWindow& w : screen.WindowsOf(run.Pid()))
@@ -231,7 +163,7 @@ TEST_F(TrayIconRun, TestEndingWhileTheMenuIsOpenEndsCleanlyOnceItCloses)
         << Report();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(run.Running()) << "the program ended under its open menu; " << Report();
-    Shell("xdotool key Escape");
+    Xdotool("key Escape");
     const ProgramEnd end = run.WaitForExit(10s);
     ASSERT_TRUE(end.ended) << Report();
     EXPECT_TRUE(end.exited && end.code == 0) << end.Describe();
