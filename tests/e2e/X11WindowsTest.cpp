@@ -51,8 +51,12 @@ TEST(X11WindowsTest, WindowsDestroyedWhileReadAreLeftOut)
     });
 
     int seen = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < until) {
+    // Three seconds of reads, and on a loaded machine longer until some window
+    // has been caught alive, so the reads met windows at every stage.
+    const auto start = std::chrono::steady_clock::now();
+    const auto enough = start + std::chrono::seconds(3);
+    const auto limit = start + std::chrono::seconds(30);
+    for (auto now = start; now < enough || (seen == 0 && now < limit); now = std::chrono::steady_clock::now()) {
         for (const TopWindow& w : screen.WindowsOf(static_cast<pid_t>(kPid), true)) {
             ++seen;
             ASSERT_EQ(w.title, title) << "a window read half:\n" << DescribeWindows({w});
