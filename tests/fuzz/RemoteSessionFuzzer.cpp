@@ -102,7 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const fs::directory_entry& entry : fs::directory_iterator(layouts)) {
         if (entry.is_directory() && !fs::is_empty(entry.path()))
             std::abort();
-        CheckFileName(entry.path().filename().string());
+        // A layout file is its name (at most 99 bytes) with ".sav" after it.
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".sav") == 0)
+            name.resize(name.size() - 4);
+        CheckFileName(name);
     }
     fs::remove_all(layouts);
     return 0;
