@@ -16,8 +16,11 @@ std::int32_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high)
 
 }  // namespace
 
+std::int32_t ClampWindowPosition(std::int64_t value) { return Clamp(value, kMinPosition, kMaxPosition); }
+
+std::int32_t ClampWindowSize(std::int64_t value) { return Clamp(value, kMinSize, kMaxSize); }
+
 WindowPlace ClampWindowPlace(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height)
 {
-    return WindowPlace{Clamp(x, kMinPosition, kMaxPosition), Clamp(y, kMinPosition, kMaxPosition),
-                       Clamp(width, kMinSize, kMaxSize), Clamp(height, kMinSize, kMaxSize)};
+    return WindowPlace{ClampWindowPosition(x), ClampWindowPosition(y), ClampWindowSize(width), ClampWindowSize(height)};
 }

@@ -14,3 +14,6 @@ struct WindowPlace {
 };
 
 WindowPlace ClampWindowPlace(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+// One coordinate or one side, on the same rules.
+std::int32_t ClampWindowPosition(std::int64_t value);
+std::int32_t ClampWindowSize(std::int64_t value);

@@ -4,13 +4,13 @@
 // request starts it again.
 #include <wx/app.h>
 
-#include <algorithm>
 
 #include "CommandHandOff.h"
 #include "ListenerThreads.h"
 #include "Snapshot.h"
 #include "app/CustomEvents.h"
 #include "app/tsFrame.h"
+#include "layouts/LayoutGeometry.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
@@ -19,8 +19,8 @@
 namespace {
 
 // X11 takes 16-bit positions and sizes; -1 keeps its meaning (the toolkit's choice).
-int ClampPosition(std::int32_t value) { return value == -1 ? -1 : std::max(-32768, std::min(32767, value)); }
-int ClampSize(std::int32_t value) { return value == -1 ? -1 : std::max(1, std::min(32767, value)); }
+int ClampPosition(std::int32_t value) { return value == -1 ? -1 : ClampWindowPosition(value); }
+int ClampSize(std::int32_t value) { return value == -1 ? -1 : ClampWindowSize(value); }
 
 StreamFrame* FindStreamWindow(std::int32_t windowId)
 {
