@@ -17,6 +17,7 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
+#include "panels/PanelControls.h"
 #include "panels/SpinRange.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/PreviewFrame.h"
@@ -64,18 +65,6 @@ void SelectFirst(const char* choiceName)
             choice->SetSelection(0);
 }
 
-int SpinValue(const char* name)
-{
-    const wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name);
-    return spin ? spin->GetValue() : 0;
-}
-
-void SetSpin(const char* name, int value)
-{
-    if (wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name))
-        spin->SetValue(value);
-}
-
 // A record of zeros for an input outside the stream table.
 StreamRecord InputRecord(std::uint32_t input)
 {
@@ -95,7 +84,7 @@ void ResetRegionSpins(std::uint32_t input)
             SetSpinRange(spin, 0, record.height);
     for (const char* name :
          {"ID_CREATE_REGION_LEFT", "ID_CREATE_REGION_TOP", "ID_CREATE_REGION_RIGHT", "ID_CREATE_REGION_BOTTOM"})
-        SetSpin(name, 0);
+        SetSpinValue(name, 0);
 }
 
 // Custom timings exist only for inputs that are neither video nor IP.
@@ -202,10 +191,10 @@ void tsFrame::OnShowCreate(wxCommandEvent&)
         return;
     }
     ResetRegionSpins(0);
-    SetSpin("ID_CREATE_WIDTH", 400);
-    SetSpin("ID_CREATE_HEIGHT", 300);
-    SetSpin("ID_CREATE_LEFT", 0);
-    SetSpin("ID_CREATE_TOP", 0);
+    SetSpinValue("ID_CREATE_WIDTH", 400);
+    SetSpinValue("ID_CREATE_HEIGHT", 300);
+    SetSpinValue("ID_CREATE_LEFT", 0);
+    SetSpinValue("ID_CREATE_TOP", 0);
     SelectFirst("ID_CREATE_INPUT");
     EnableTimingsFor(0);
     SelectFirst("ID_CREATEALL_GPU");

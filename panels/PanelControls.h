@@ -1,5 +1,5 @@
 #pragma once
-// The main window's controls as the advanced and camera panels read and set
+// The main window's controls as the panels read and set
 // them, by their names in the user-interface file. A missing control reads as
 // empty, 0 or no selection, and setting it does nothing.
 #include <initializer_list>
