@@ -2,7 +2,6 @@
 // resizes, the border toggle and the close. Mouse and keys: StreamFrameInput.cpp.
 #include "StreamFrame.h"
 
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -80,7 +79,7 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     // Idle events reach only the windows that ask for them (see StartApplication).
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Create(parent, id, title, position, size, m_borderlessStyle, "frame");
-    TakeKeysInClientArea();
+    TakeKeysInClientArea(this);
     // The default frame style without the minimise box and the task-bar button.
     m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX |
                       wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
@@ -118,18 +117,6 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     // The library's overlay shows through the key colour.
     KeyColourBackground();
     SetCursor(wxCursor(wxCURSOR_HAND));
-}
-
-void StreamFrame::TakeKeysInClientArea()
-{
-    // The toolkit listens for keys on the frame's client area, but a frame
-    // without children gives that area no keyboard focus on GTK: the window
-    // would be active and still no key would reach OnChar. The client area is
-    // made the window's focus, which it keeps across hiding and showing.
-    if (!m_widget || !m_wxwindow)
-        return;
-    gtk_widget_set_can_focus(m_wxwindow, TRUE);
-    gtk_window_set_focus(GTK_WINDOW(m_widget), m_wxwindow);
 }
 
 HWND StreamFrame::GetHWND() const { return GetWindowHandle(const_cast<StreamFrame*>(this)); }

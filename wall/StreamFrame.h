@@ -56,8 +56,6 @@ private:
     void Zoom(int mouseX, int mouseY, int wheelRotation);
     void SetInformationToolTip();
     void KeyColourBackground();
-    // Gives the client area, where the toolkit reads keys, the window's keyboard focus.
-    void TakeKeysInClientArea();
     // Raises the window when it is shown; a hidden window stays hidden.
     void RaiseIfShown();
     // The outer rectangle as the move handler and the idle handler report it:

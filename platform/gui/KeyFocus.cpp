@@ -1,6 +1,7 @@
 // A frame without children gets no keys on GTK: the toolkit listens for them
 // on the frame's client area, which is not focusable in a top-level window,
-// and GTK hands a key only to the window's focus widget.
+// and GTK hands a key only to the window's focus widget. The client area is
+// made the window's focus, which it keeps across hiding and showing.
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
@@ -8,8 +9,8 @@
 
 void TakeKeysInClientArea(wxTopLevelWindow* window)
 {
-    if (!window || !window->m_wxwindow)
+    if (!window || !window->m_widget || !window->m_wxwindow)
         return;
     gtk_widget_set_can_focus(window->m_wxwindow, TRUE);
-    gtk_widget_grab_focus(window->m_wxwindow);
+    gtk_window_set_focus(GTK_WINDOW(window->m_widget), window->m_wxwindow);
 }
