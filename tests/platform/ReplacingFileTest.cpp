@@ -1,0 +1,180 @@
+// Whole-file replacement: the old file survives every failure before the
+// rename, a killed writer leaves only a temporary that no listing takes for
+// the file, and a commit gives the new contents with the old permissions.
+#include "platform/ReplacingFile.h"
+
+#include "PlatformTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Runs body in a child process and returns its exit status (or -signal).
+template <typename Body>
+int InChild(Body body)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+class ReplacingFileTest : public ::testing::Test {
+protected:
+    platformtest::TempFolder folder;
+    fs::path target = fs::path(folder.Path()) / "Layout.sav";
+};
+
+TEST_F(ReplacingFileTest, CommitReplacesTheWholeFileAndKeepsItsPermissions)
+{
+    Put(target, "old contents that are longer than the new ones");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReplacingFile file(target.string());
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.Write("new"));
+    EXPECT_EQ(Contents(target), "old contents that are longer than the new ones") << "untouched before the commit";
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(Contents(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Layout.sav"});
+}
+
+TEST_F(ReplacingFileTest, DiscardOrDestructionWithoutCommitLeavesTheOldFileAndNoTemporary)
+{
+    Put(target, "old");
+    {
+        ReplacingFile file(target.string());
+        ASSERT_TRUE(file.Write("half of a new"));
+    }
+    EXPECT_EQ(Contents(target), "old");
+    ReplacingFile file(target.string());
+    ASSERT_TRUE(file.Write("more"));
+    file.Discard();
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Layout.sav"});
+}
+
+TEST_F(ReplacingFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporary)
+{
+    const std::string old(1000, 'o');
+    Put(target, old);
+    // A file-size limit stands in for a full disk: writes past it fail with EFBIG.
+    const int result = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return ReplaceFileContents(target.string(), std::string(100000, 'n')) ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0) << "the failed write must be reported";
+    EXPECT_EQ(Contents(target), old);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Layout.sav"});
+}
+
+TEST_F(ReplacingFileTest, AWriterKilledMidWriteLeavesTheOldFileAndAnUnlistedTemporaryThatCanBeRemoved)
+{
+    Put(target, "old");
+    const int result = InChild([&] {
+        ReplacingFile file(target.string());
+        file.Write("half");
+        raise(SIGKILL);
+        return 0;
+    });
+    ASSERT_EQ(result, -SIGKILL);
+    EXPECT_EQ(Contents(target), "old");
+    const std::vector<std::string> names = Names(folder.Path());
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names) {
+        if (name == "Layout.sav")
+            continue;
+        EXPECT_TRUE(IsReplacingTemporaryOf(name, "Layout.sav")) << name;
+        EXPECT_NE(name.substr(name.size() - 4), ".sav") << "a listing by ending would take it for a layout";
+    }
+    Put(fs::path(folder.Path()) / ".Other.sav.~1", "another file's temporary");
+    EXPECT_EQ(RemoveLeftTemporaries(target.string()), 1);
+    EXPECT_EQ(Names(folder.Path()).size(), 2u) << "only Layout.sav's temporaries go";
+}
+
+TEST_F(ReplacingFileTest, ANewFileIsCreatedAndALinkKeepsPointingAtTheReplacedFile)
+{
+    EXPECT_TRUE(ReplaceFileContents(target.string(), "first"));
+    EXPECT_EQ(Contents(target), "first");
+    const fs::path link = fs::path(folder.Path()) / "Link.sav";
+    fs::create_symlink(target, link);
+    EXPECT_TRUE(ReplaceFileContents(link.string(), "through the link"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(Contents(target), "through the link");
+}
+
+TEST_F(ReplacingFileTest, NothingButARegularFileIsReplaced)
+{
+    const fs::path fifo = fs::path(folder.Path()) / "Fifo.sav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path dir = fs::path(folder.Path()) / "Dir.sav";
+    fs::create_directory(dir);
+    EXPECT_FALSE(ReplaceFileContents(fifo.string(), "x"));
+    EXPECT_FALSE(ReplaceFileContents(dir.string(), "x"));
+    EXPECT_FALSE(ReplaceFileContents((fs::path(folder.Path()) / "missing" / "A.sav").string(), "x"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(Names(folder.Path()).size(), 2u);
+}
+
+TEST_F(ReplacingFileTest, CopyReplacesWholeOrNotAtAll)
+{
+    const fs::path source = fs::path(folder.Path()) / "source.bin";
+    Put(source, std::string(200000, 's'));
+    Put(target, "old");
+    EXPECT_TRUE(CopyFileReplacing(source.string(), target.string()));
+    EXPECT_EQ(Contents(target), std::string(200000, 's'));
+    EXPECT_TRUE(CopyFileReplacing(target.string(), target.string())) << "a copy onto itself keeps the file";
+    EXPECT_EQ(Contents(target).size(), 200000u);
+    Put(target, "old");
+    const int result = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {65536, 65536};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return CopyFileReplacing(source.string(), target.string()) ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_FALSE(CopyFileReplacing((fs::path(folder.Path()) / "none").string(), target.string()));
+    EXPECT_EQ(Contents(target), "old");
+}
+
+}  // namespace
