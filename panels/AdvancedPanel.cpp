@@ -15,6 +15,7 @@
 #include "app/tsFrame.h"
 #include "panels/AdvancedPanelRules.h"
 #include "panels/PanelControls.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
 
 namespace {
@@ -121,7 +122,9 @@ void tsFrame::ShowAdvancedSettings(unsigned inputIndex, bool keepDetection)
             EnableControl(name, false);
     if (record.kind == STREAM_KIND_IP) {
         // Only a Mavix camera's decoder deinterlaces; decimation is the decoder's own.
-        EnableControl("ID_ADV_FILTER", g_vwAPI->GetCameraRecord(index).type == 12);
+        CameraRecord camera = g_vwAPI->GetCameraRecord(index);
+        const CameraRecordWipe wipe(camera);
+        EnableControl("ID_ADV_FILTER", camera.type == 12);
         EnableControl("ID_ADV_DEC", false);
         EnableControl("ID_ADV_COLORDEC", false);
     }

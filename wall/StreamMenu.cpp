@@ -17,6 +17,7 @@
 #include "app/tsFrame.h"
 #include "panels/PanelControls.h"
 #include "platform/Shell.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwApiLoader.h"
 #include "wallapi/VwCodes.h"
 
@@ -154,7 +155,9 @@ void StreamMenu::OnIPDecoderConfiguration(wxCommandEvent&)
     SetControlText("ID_CURRENT", std::to_string(board));
 
     if (record.status & STATUS_CAMERA_CONNECTED) {
-        g_mainFrame->FillCameraFields(g_vwAPI->GetCameraRecord(n));
+        CameraRecord camera = g_vwAPI->GetCameraRecord(n);
+        const CameraRecordWipe wipe(camera);  // the password field has its own copy now
+        g_mainFrame->FillCameraFields(camera);
     } else {
         SetControlText("ID_CAMERA_RES", "N/A");
         SetControlText("ID_CAMERA_PORT", "");
