@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -92,8 +93,11 @@ void StreamMenu::OnCaptureImage(wxCommandEvent&)
         return;
     const unsigned input = owner->m_input;
     wxFileName path = g_mainFrame->GetImagesDir();
-    if (!path.DirExists() && !path.Mkdir(0777, wxPATH_MKDIR_FULL))
-        return;
+    {
+        wxLogNull quiet;  // a folder that cannot be made is no message, as a failed save is none
+        if (!path.DirExists() && !path.Mkdir(0777, wxPATH_MKDIR_FULL))
+            return;
+    }
     path.SetName(wxString::Format("Stream%d", static_cast<int>(input)));
     path.SetExt("bmp");
     const std::string file = path.GetFullPath().utf8_string();
