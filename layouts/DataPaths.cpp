@@ -6,16 +6,11 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
 #include "app/tsFrame.h"
+#include "layouts/LayoutNames.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
-
-const char kLayoutEnding[] = ".sav";
 
 bool AddsLevel(const wxString& label)
 {
@@ -66,30 +61,7 @@ wxFileName LayoutPathIn(const wxFileName& layoutsDir, const wxString& name)
 
 std::vector<std::string> ListLayoutNames(const wxFileName& layoutsDir, bool* readable)
 {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    if (readable)
-        *readable = false;
-    const std::string folder = layoutsDir.GetPath().empty() ? std::string(".")
-                                                            : std::string(layoutsDir.GetPath().fn_str());
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    if (error)
-        return names;
-    const std::size_t endingLength = sizeof kLayoutEnding - 1;
-    for (; entry != fs::directory_iterator(); entry.increment(error)) {
-        const std::string name = entry->path().filename().native();
-        if (name.size() >= endingLength && name.compare(name.size() - endingLength, endingLength, kLayoutEnding) == 0)
-            names.push_back(name.substr(0, name.size() - endingLength));
-    }
-    if (error) {
-        names.clear();
-        return names;
-    }
-    std::sort(names.begin(), names.end());
-    if (readable)
-        *readable = true;
-    return names;
+    return ListLayoutNamesInFolder(std::string(layoutsDir.GetPath().fn_str()), readable);
 }
 
 wxFileName tsFrame::GetDataDir() const

@@ -19,8 +19,5 @@ wxFileName SubDir(const wxFileName& folder, const wxString& level);
 // layoutsDir plus the file name + ".sav"; the name is taken whole, never split.
 wxFileName LayoutPathIn(const wxFileName& layoutsDir, const wxString& name);
 
-// The names of the layouts in the folder: every entry whose name ends in
-// ".sav" (files, folders and hidden entries alike), without that ending,
-// sorted in byte order. readable (when given) tells whether the folder could
-// be read; an unreadable or missing folder gives no names.
+// The names of the layouts in the folder, as ListLayoutNamesInFolder gives them.
 std::vector<std::string> ListLayoutNames(const wxFileName& layoutsDir, bool* readable = nullptr);

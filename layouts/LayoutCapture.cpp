@@ -5,6 +5,7 @@
 
 #include "wall/StreamFrame.h"
 #include "wall/WindowLists.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/vwAPIClass.h"
 
 namespace {
@@ -54,7 +55,8 @@ LayoutWindowEntry EntryForWindow(const StreamFrame& window)
     entry.rotation = static_cast<std::int32_t>(g_vwAPI->GetRotation(input));
 
     if (record.kind == STREAM_KIND_IP && (record.status & STATUS_CAMERA_CONNECTED)) {
-        const CameraRecord camera = g_vwAPI->GetCameraRecord(input);
+        CameraRecord camera = g_vwAPI->GetCameraRecord(input);
+        const CameraRecordWipe wipe(camera);  // the layout takes everything but the password
         // The record keeps the address in network byte order: first byte first.
         std::memcpy(entry.ipAddress.data(), &camera.ip, entry.ipAddress.size());
         entry.userName = FieldText(camera.user);

@@ -15,6 +15,7 @@
 #include "app/tsFrame.h"
 #include "panels/AdvancedPanelRules.h"
 #include "panels/PanelControls.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
 
 namespace {
@@ -121,7 +122,9 @@ void tsFrame::ShowAdvancedSettings(unsigned inputIndex, bool keepDetection)
             EnableControl(name, false);
     if (record.kind == STREAM_KIND_IP) {
         // Only a Mavix camera's decoder deinterlaces; decimation is the decoder's own.
-        EnableControl("ID_ADV_FILTER", g_vwAPI->GetCameraRecord(index).type == 12);
+        CameraRecord camera = g_vwAPI->GetCameraRecord(index);
+        const CameraRecordWipe wipe(camera);
+        EnableControl("ID_ADV_FILTER", camera.type == 12);
         EnableControl("ID_ADV_DEC", false);
         EnableControl("ID_ADV_COLORDEC", false);
     }
@@ -138,10 +141,12 @@ void tsFrame::FillCalibrationFields(unsigned inputIndex)
     const bool hasPll = g_vwAPI->QueryInputPLLRate(index, &pll);
     const bool hasPhase = g_vwAPI->QueryInputPhaseAdjust(index, &phase);
     const bool hasOffsets = g_vwAPI->QueryCaptureStartOffsets(index, &x, &y);
-    SetSpinValue("ID_ADV_CALWIDTH", pll);
-    SetSpinValue("ID_ADV_CALPHASE", phase);
-    SetSpinValue("ID_ADV_CALH", x);
-    SetSpinValue("ID_ADV_CALV", y);
+    // The library's units and ranges: a value beyond the controls' own ranges
+    // is shown as it is, and goes back unchanged with the next Apply.
+    SetReportedSpinValue("ID_ADV_CALWIDTH", pll);
+    SetReportedSpinValue("ID_ADV_CALPHASE", phase);
+    SetReportedSpinValue("ID_ADV_CALH", x);
+    SetReportedSpinValue("ID_ADV_CALV", y);
     EnableControl("ID_ADV_CALWIDTH", hasPll);
     EnableControl("ID_ADV_CALPHASE", hasPhase);
     EnableControl("ID_ADV_CALH", hasOffsets);
@@ -154,10 +159,11 @@ void tsFrame::FillColorFields(unsigned inputIndex)
         return;
     const bool known = inputIndex < g_vwAPI->GetStreamCount();
     const StreamRecord record = RecordOf(inputIndex);
-    SetSpinValue("ID_ADV_BRI", known ? record.brightness : 50);
-    SetSpinValue("ID_ADV_CON", known ? record.contrast : 50);
-    SetSpinValue("ID_ADV_SAT", known ? record.saturation : 50);
-    SetSpinValue("ID_ADV_HUE", known ? record.hue : 0);
+    // A record from a layout or another client may hold any colour value.
+    SetReportedSpinValue("ID_ADV_BRI", known ? record.brightness : 50);
+    SetReportedSpinValue("ID_ADV_CON", known ? record.contrast : 50);
+    SetReportedSpinValue("ID_ADV_SAT", known ? record.saturation : 50);
+    SetReportedSpinValue("ID_ADV_HUE", known ? record.hue : 0);
 }
 
 void tsFrame::OnCreateAdvanced(wxCommandEvent&)

@@ -9,6 +9,7 @@
 #include "panels/PanelControls.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/StreamFrame.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
 
 void tsFrame::OnCameraAdd(wxCommandEvent&)
@@ -18,6 +19,7 @@ void tsFrame::OnCameraAdd(wxCommandEvent&)
     StreamWindowForm form;
     if (ReadStreamWindowForm(m_easyMode, m_vwAPI.m_desktop, this, &form)) {
         CameraRecord camera;
+        const CameraRecordWipe wipe(camera);  // the binding keeps its own copy
         FillCameraRecord(camera);
         StreamFrame* frame =
             AddStreamWindow(form.input, form.position, form.size, form.frameRate, form.prescale, form.region, &camera);

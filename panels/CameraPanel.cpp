@@ -16,6 +16,7 @@
 #include "panels/CameraPanelRules.h"
 #include "panels/PanelControls.h"
 #include "wall/WallState.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/FixedText.h"
 #include "wallapi/VwCodes.h"
 
@@ -160,18 +161,18 @@ void tsFrame::FillCameraFields(const CameraRecord& record)
 
 void FillCameraRecord(CameraRecord& out)
 {
-    CameraPanelValues values;
-    values.type = SelectedCameraType();
-    values.address = ControlText("ID_CAMERA_IP");
-    values.port = ControlText("ID_CAMERA_PORT");
-    values.channel = ControlText("ID_CAMERA_CHANNEL");
-    values.user = ControlText("ID_USERNAME");
-    values.password = ControlText("ID_PASSWORD");
-    values.protocol = ChoiceSelection("ID_CAMERA_PROTOCOL");
-    values.format = ChoiceSelection("ID_CAMERA_FORMAT");
-    out = BuildCameraRecord(values);
-    // No copy of the password outlives the record.
-    std::fill(values.password.begin(), values.password.end(), '\0');
+    // The password's text goes straight into its member, and is wiped there
+    // once the record holds it: no copy of it outlives the record.
+    CameraPanelValues values{SelectedCameraType(),
+                             ControlText("ID_CAMERA_IP"),
+                             ControlText("ID_CAMERA_PORT"),
+                             ControlText("ID_CAMERA_CHANNEL"),
+                             ControlText("ID_USERNAME"),
+                             ControlText("ID_PASSWORD"),
+                             ChoiceSelection("ID_CAMERA_PROTOCOL"),
+                             ChoiceSelection("ID_CAMERA_FORMAT")};
+    BuildCameraRecord(values, out);
+    WipeText(values.password);
 }
 
 void tsFrame::RefreshCameraInputs()

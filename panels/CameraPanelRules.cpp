@@ -168,9 +168,8 @@ std::uint32_t ParseCameraAddress(const std::string& text)
     return inet_addr(text.c_str());
 }
 
-CameraRecord BuildCameraRecord(const CameraPanelValues& values)
+void BuildCameraRecord(const CameraPanelValues& values, CameraRecord& record)
 {
-    CameraRecord record;
     std::memset(&record, 0, sizeof record);
     record.type = values.type;
     if (values.type == CAMERA_RTSP)
@@ -185,5 +184,4 @@ CameraRecord BuildCameraRecord(const CameraPanelValues& values)
     record.port = LeadingNumber(values.port);
     record.protocol = CameraProtocolFlags(values.type, values.protocol);
     record.channel = LeadingNumber(values.channel);
-    return record;
 }

@@ -78,4 +78,6 @@ struct CameraPanelValues {
     int protocol = -1;  // selected positions, -1 for none
     int format = -1;
 };
-CameraRecord BuildCameraRecord(const CameraPanelValues& values);
+// Builds the record in out, so that no other copy of the password is left
+// behind (out is all zero apart from what the values give).
+void BuildCameraRecord(const CameraPanelValues& values, CameraRecord& out);

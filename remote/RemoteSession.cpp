@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "RemoteSockets.h"
+#include "layouts/LayoutNames.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +89,8 @@ std::string InFolder(const std::string& folder, const std::string& fileName)
 void ListLayouts(int socket, RemoteHost& host)
 {
     Bytes out;
-    for (const std::string& name : EnumerateLayoutNames(host.LayoutsDir()))
+    // In the order of the panels' lists.
+    for (const std::string& name : ListLayoutNamesInFolder(host.LayoutsDir()))
         PutLayoutEntry(out, name);
     Send(socket, out);
 }
@@ -232,19 +234,6 @@ void Capture(int socket, RemoteHost& host)
 }
 
 }  // namespace
-
-std::vector<std::string> EnumerateLayoutNames(const std::string& layoutsDir)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(layoutsDir, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        const std::string extension = ".sav";
-        if (name.size() >= extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
-            names.push_back(name.substr(0, name.size() - extension.size()));
-    }
-    return names;
-}
 
 void ServeConnection(int socket, RemoteHost& host)
 {

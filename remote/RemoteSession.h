@@ -41,7 +41,3 @@ constexpr std::uint64_t kMaxUploadBytes = 1u << 20;
 
 // Serves the connection until it ends. Does not close the socket.
 void ServeConnection(int socket, RemoteHost& host);
-
-// The layout names of the folder ("*.sav" entries less the extension), in the
-// order the folder yields them.
-std::vector<std::string> EnumerateLayoutNames(const std::string& layoutsDir);

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -17,6 +18,7 @@
 #include "app/tsFrame.h"
 #include "panels/PanelControls.h"
 #include "platform/Shell.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwApiLoader.h"
 #include "wallapi/VwCodes.h"
 
@@ -91,8 +93,11 @@ void StreamMenu::OnCaptureImage(wxCommandEvent&)
         return;
     const unsigned input = owner->m_input;
     wxFileName path = g_mainFrame->GetImagesDir();
-    if (!path.DirExists() && !path.Mkdir(0777, wxPATH_MKDIR_FULL))
-        return;
+    {
+        wxLogNull quiet;  // a folder that cannot be made is no message, as a failed save is none
+        if (!path.DirExists() && !path.Mkdir(0777, wxPATH_MKDIR_FULL))
+            return;
+    }
     path.SetName(wxString::Format("Stream%d", static_cast<int>(input)));
     path.SetExt("bmp");
     const std::string file = path.GetFullPath().utf8_string();
@@ -154,7 +159,9 @@ void StreamMenu::OnIPDecoderConfiguration(wxCommandEvent&)
     SetControlText("ID_CURRENT", std::to_string(board));
 
     if (record.status & STATUS_CAMERA_CONNECTED) {
-        g_mainFrame->FillCameraFields(g_vwAPI->GetCameraRecord(n));
+        CameraRecord camera = g_vwAPI->GetCameraRecord(n);
+        const CameraRecordWipe wipe(camera);  // the password field has its own copy now
+        g_mainFrame->FillCameraFields(camera);
     } else {
         SetControlText("ID_CAMERA_RES", "N/A");
         SetControlText("ID_CAMERA_PORT", "");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "CameraRecordWipe.h"
 #include "VwApiLoader.h"
 #include "PendingCount.h"
 #include "VwCodeTables.h"
@@ -225,6 +226,7 @@ void vwAPIClass::FreeTables()
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_streamStates) {
         for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+            WipeCameraRecord(m_streamStates[i].camera);
             WindowNode* node = m_streamStates[i].windows;
             while (node) {
                 WindowNode* next = node->next;
@@ -379,6 +381,7 @@ void vwAPIClass::OnCameraEvent(std::int32_t type, std::int32_t id)
     if (type == CAMERA_EVENT_ATTACHED) {
         CameraRecord camera;
         std::memset(&camera, 0, sizeof camera);
+        const CameraRecordWipe wipe(camera);
         g_vwFunctions.GetCameraEx(id, &camera);
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         if (index < m_streamCount)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "CameraRecordWipe.h"
 #include "VwApiLoader.h"
 #include "platform/WindowGeometry.h"
 #include "vwAPIClass.h"
@@ -146,10 +147,9 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
     // Asked without the lock, as every camera call: the library reports on its
     // own thread, which takes the lock. Only this thread changes window lists.
     if (camera) {
-        CameraRecord copy = *camera;
         std::int32_t id = record.id;
         lock.unlock();
-        bool attached = g_vwFunctions.AttachCameraEx(id, &copy) != 0;
+        bool attached = AttachCameraWithCopy(id, *camera) != 0;
         lock.lock();
         if (attached)
             state.camera = *camera;

@@ -2,6 +2,7 @@
 // that the shutdown waits on.
 #include <cstring>
 
+#include "CameraRecordWipe.h"
 #include "PendingCount.h"
 #include "VwApiLoader.h"
 #include "vwAPIClass.h"
@@ -11,13 +12,12 @@ bool vwAPIClass::AttachCameraEx(int index, const CameraRecord* camera)
     if (!ValidIndex(index) || !camera)
         return false;
     std::int32_t id = StreamId(index);
-    CameraRecord copy = *camera;
     bool async = camera->async != 0;
     if (async) {
         RaisePendingCount(m_pendingAttach, m_attachDone);
         RaisePendingCount(m_pendingCamera, m_cameraDone);
     }
-    if (g_vwFunctions.AttachCameraEx(id, &copy) == 0) {
+    if (AttachCameraWithCopy(id, *camera) == 0) {
         if (async) {
             LowerPendingCount(m_pendingAttach, m_attachDone);
             LowerPendingCount(m_pendingCamera, m_cameraDone);

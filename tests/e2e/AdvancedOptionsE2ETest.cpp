@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "OperatorSession.h"
+#include "tests/support/SimulatedWall.h"
 
 namespace {
 
@@ -87,6 +88,63 @@ TEST_F(AdvancedOptionsTest, OperatorBrightensAnInputFromItsWindowsMenu)
     brighter.brightness = kBrightness;
     mismatch = "nothing captured";
     EXPECT_TRUE(WaitFor([&] { return ShowsInput(Capture(stream.id), kInput, brighter, &mismatch); }, 5s)) << mismatch;
+
+    CloseProgram();
+}
+
+// The library reports calibration values beyond the panel's spin ranges
+// (tests/walls/calibration-beyond-ranges.ini, input 0): the operator changes
+// only the crop and presses Enter; the wall hears every calibration value back
+// as it reported it.
+TEST_F(AdvancedOptionsTest, ApplyOfACropKeepsCalibrationBeyondTheSpinRanges)
+{
+    ProgramOptions options;
+    options.wallConfig = TestWallPath("calibration-beyond-ranges.ini");
+    ASSERT_NO_FATAL_FAILURE(StartWith(options));
+    ASSERT_NO_FATAL_FAILURE(OpenCreatePanel());
+    Keys("Return");
+    TopWindow stream;
+    ASSERT_TRUE(WaitForWindow("Input 0", 10s, &stream)) << Report();
+
+    std::size_t mark = run.WallLog().size();
+    Xdotool("mousemove --sync " + std::to_string(stream.x + stream.width / 2) + " " +
+            std::to_string(stream.y + stream.height / 2) + " click 3");
+    std::this_thread::sleep_for(500ms);
+    Keys("Down");
+    Keys("Return");
+    ASSERT_TRUE(WaitFor([&] { return !CallsNamed(CallsSince(mark), "GetStreamCaptureStartOffsets").empty(); }, 5s))
+        << "the advanced panel was not filled; " << Report();
+
+    // The four crop fields come first; Enter presses "Apply".
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
+    for (int value : {10, 10, 500, 400}) {
+        Keys("Tab");
+        Keys("ctrl+a");
+        Type(value);
+    }
+    mark = run.WallLog().size();
+    Keys("Return");
+    std::vector<LoggedCall> calls;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            calls = CallsSince(mark);
+            return !CallsNamed(calls, "GetStreamCaptureStartOffsets").empty();
+        },
+        5s))
+        << "Apply did not run; " << Report();
+    const std::vector<LoggedCall> sets = CallsNamed(calls, "SetStream");
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(sets.back().Arg("crop"), "10,10,500,400") << sets.back().line;
+    const std::vector<LoggedCall> pll = CallsNamed(calls, "SetStreamInputPLLRate");
+    const std::vector<LoggedCall> phase = CallsNamed(calls, "SetStreamInputPhaseAdjust");
+    const std::vector<LoggedCall> offsets = CallsNamed(calls, "SetStreamCaptureStartOffsets");
+    ASSERT_EQ(pll.size(), 1u);
+    ASSERT_EQ(phase.size(), 1u);
+    ASSERT_EQ(offsets.size(), 1u);
+    EXPECT_EQ(pll[0].Num("value"), 20000);
+    EXPECT_EQ(phase[0].Num("value"), 2000);
+    EXPECT_EQ(offsets[0].Num("x"), 5000);
+    EXPECT_EQ(offsets[0].Num("y"), -5000);
 
     CloseProgram();
 }

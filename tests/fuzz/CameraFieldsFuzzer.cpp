@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     values.password = texts[4];
     values.protocol = static_cast<int>(data[0] >> 5) - 1;
     values.format = static_cast<int>((data[0] >> 3) & 3) - 1;
-    const CameraRecord record = BuildCameraRecord(values);
+    CameraRecord record;
+    BuildCameraRecord(values, record);
     CheckTerminated(record.rtsp, sizeof record.rtsp);
     CheckTerminated(record.user, sizeof record.user);
     CheckTerminated(record.password, sizeof record.password);

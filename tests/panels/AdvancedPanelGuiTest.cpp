@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <unistd.h>
 #include <wx/spinctrl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -41,6 +46,47 @@ void Step(const char* name, int value)
     event.SetPosition(value);
     spin->GetEventHandler()->ProcessEvent(event);
 }
+
+// Takes what the process writes on standard error while it lives, and writes
+// it on again once finished.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = dup(2);
+        if (m_file && m_saved >= 0)
+            dup2(fileno(m_file), 2);
+    }
+    ~StandardErrorCapture() { Finish(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    std::string Finish()
+    {
+        if (!m_file)
+            return m_text;
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, 2);
+            close(m_saved);
+        }
+        std::rewind(m_file);
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            m_text.append(buffer, got);
+        std::fclose(m_file);
+        m_file = nullptr;
+        std::fputs(m_text.c_str(), stderr);
+        return m_text;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+    std::string m_text;
+};
 
 class AdvancedPanelTest : public MainWindowTest {
 protected:
@@ -365,6 +411,93 @@ TEST_F(AdvancedPanelTest, QueuedRefreshAfterTheCloseDoesNothing)
     Step("ID_ADV_CALPHASE", 5);
     CloseMainWindow();  // the queued refreshes arrive without a binding
     EXPECT_EQ(g_vwAPI, nullptr);
+}
+
+// Values the library reports beyond the spin controls' own ranges are shown as
+// they are, and an Apply that changes only the crop hands every one of them
+// back unchanged; a colour step sends the other colours as they came.
+TEST_F(AdvancedPanelTest, ValuesBeyondTheSpinRangesGoBackAsTheyCame)
+{
+    Options options;
+    options.wall = "calibration-beyond-ranges.ini";
+    options.userRegistry = kNormalForm;
+    ASSERT_TRUE(Start(options));
+    struct Case {
+        int input;
+        std::int32_t pll, phase, x, y;
+        std::int32_t brightness, contrast, saturation, hue;
+    };
+    const Case cases[] = {
+        {0, 20000, 2000, 5000, -5000, 101, -1, 5000, 181},
+        {1, INT32_MAX, -1, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 100000, -181},
+    };
+    // GTK reports through the structured log, which no log handler sees: what
+    // it writes on standard error is read instead.
+    StandardErrorCapture toolkitMessages;
+    for (const Case& c : cases) {
+        StreamRecord& record = g_vwAPI->m_streams[c.input];
+        record.brightness = c.brightness;
+        record.contrast = c.contrast;
+        record.saturation = c.saturation;
+        record.hue = c.hue;
+        Open(c.input);
+        PumpEvents(std::chrono::milliseconds(100));  // laid out and drawn with the values in view
+        const std::pair<const char*, std::int32_t> shown[] = {
+            {"ID_ADV_CALWIDTH", c.pll},  {"ID_ADV_CALPHASE", c.phase},   {"ID_ADV_CALH", c.x},
+            {"ID_ADV_CALV", c.y},        {"ID_ADV_BRI", c.brightness},   {"ID_ADV_CON", c.contrast},
+            {"ID_ADV_SAT", c.saturation}, {"ID_ADV_HUE", c.hue},
+        };
+        for (const auto& control : shown)
+            EXPECT_EQ(SpinValue(control.first), control.second) << control.first << ", input " << c.input;
+
+        SetControlText("ID_ADV_CLEFT", "10");
+        SetControlText("ID_ADV_CTOP", "10");
+        SetControlText("ID_ADV_CRIGHT", "500");
+        SetControlText("ID_ADV_CBOTTOM", "400");
+        std::size_t mark = Mark();
+        Apply();
+        const LoggedCall set = LastSetStream(mark);
+        EXPECT_EQ(set.Arg("crop"), "10,10,500,400") << set.line;
+        EXPECT_EQ(set.Num("brightness"), c.brightness) << set.line;
+        EXPECT_EQ(set.Num("contrast"), c.contrast) << set.line;
+        EXPECT_EQ(set.Num("saturation"), c.saturation) << set.line;
+        EXPECT_EQ(set.Num("hue"), c.hue) << set.line;
+        const std::vector<LoggedCall> pll = CallsNamed(CallsFrom(mark), "SetStreamInputPLLRate");
+        const std::vector<LoggedCall> phase = CallsNamed(CallsFrom(mark), "SetStreamInputPhaseAdjust");
+        const std::vector<LoggedCall> offsets = CallsNamed(CallsFrom(mark), "SetStreamCaptureStartOffsets");
+        ASSERT_EQ(pll.size(), 1u);
+        ASSERT_EQ(phase.size(), 1u);
+        ASSERT_EQ(offsets.size(), 1u);
+        EXPECT_EQ(pll[0].Num("value"), c.pll) << "input " << c.input;
+        EXPECT_EQ(phase[0].Num("value"), c.phase) << "input " << c.input;
+        EXPECT_EQ(offsets[0].Num("x"), c.x) << "input " << c.input;
+        EXPECT_EQ(offsets[0].Num("y"), c.y) << "input " << c.input;
+        PumpEvents();
+        for (const auto& control : shown)
+            EXPECT_EQ(SpinValue(control.first), control.second) << control.first << " after Apply, input " << c.input;
+
+        mark = Mark();
+        Step("ID_ADV_SAT", 40);
+        const LoggedCall step = LastSetStream(mark);
+        EXPECT_EQ(step.Num("saturation"), 40) << step.line;
+        EXPECT_EQ(step.Num("brightness"), c.brightness) << step.line;
+        EXPECT_EQ(step.Num("contrast"), c.contrast) << step.line;
+        EXPECT_EQ(step.Num("hue"), c.hue) << step.line;
+        PumpEvents();
+        Click("ID_DONE_ADV", g_advancedPanel);
+    }
+    const std::string messages = toolkitMessages.Finish();
+    EXPECT_EQ(messages.find("Gtk-"), std::string::npos) << messages;
+
+    // An input within the ranges gives the controls back the ranges they were made with.
+    Open(2);
+    wxSpinCtrl* pllSpin = FindControl<wxSpinCtrl>("ID_ADV_CALWIDTH");
+    wxSpinCtrl* vertical = FindControl<wxSpinCtrl>("ID_ADV_CALV");
+    ASSERT_TRUE(pllSpin && vertical);
+    EXPECT_EQ(pllSpin->GetValue(), 1600);
+    EXPECT_EQ(std::make_pair(pllSpin->GetMin(), pllSpin->GetMax()), std::make_pair(0, 16383));
+    EXPECT_EQ(vertical->GetValue(), -4);
+    EXPECT_EQ(std::make_pair(vertical->GetMin(), vertical->GetMax()), std::make_pair(-4095, 4095));
 }
 
 }  // namespace

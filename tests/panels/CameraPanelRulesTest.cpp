@@ -38,6 +38,14 @@ std::array<unsigned, 4> Bytes(std::uint32_t ip)
     return {b[0], b[1], b[2], b[3]};
 }
 
+CameraRecord Built(const CameraPanelValues& values)
+{
+    CameraRecord record;
+    std::memset(&record, 0xA5, sizeof record);  // nothing of what was there stays
+    BuildCameraRecord(values, record);
+    return record;
+}
+
 }  // namespace
 
 TEST(CameraPanelRules, ManufacturersInByteOrderWithTheirTypes)
@@ -179,7 +187,7 @@ TEST(CameraPanelRules, RecordBuiltFromThePanel)
     axis.password = "secret";
     axis.protocol = 3;
     axis.format = 2;
-    CameraRecord r = BuildCameraRecord(axis);
+    CameraRecord r = Built(axis);
     EXPECT_EQ(r.async, 0);
     EXPECT_EQ(r.type, 2);
     EXPECT_EQ(Bytes(r.ip), (std::array<unsigned, 4>{10, 1, 2, 3}));
@@ -196,14 +204,14 @@ TEST(CameraPanelRules, RecordBuiltFromThePanel)
     const std::pair<const char*, std::int32_t> ports[] = {{"", 0}, {"0", 0}, {"abc", 0}, {"-5", -5}, {"554", 554}};
     for (const auto& p : ports) {
         axis.port = p.first;
-        EXPECT_EQ(BuildCameraRecord(axis).port, p.second) << '"' << p.first << '"';
+        EXPECT_EQ(Built(axis).port, p.second) << '"' << p.first << '"';
     }
 
     // Types without a login keep neither; a type without lists gets 0 and the default format.
     CameraPanelValues bosch = axis;
     bosch.type = 15;
     bosch.address = "";
-    r = BuildCameraRecord(bosch);
+    r = Built(bosch);
     EXPECT_EQ(r.ip, 0xFFFFFFFFu);
     EXPECT_EQ(r.user[0], '\0');
     EXPECT_EQ(r.password[0], '\0');
@@ -215,12 +223,12 @@ TEST(CameraPanelRules, RecordBuiltFromThePanel)
     rtsp.type = 36;
     rtsp.address = std::string(300, 'c');
     rtsp.format = 2;
-    r = BuildCameraRecord(rtsp);
+    r = Built(rtsp);
     EXPECT_EQ(std::string(r.rtsp), std::string(254, 'c'));
     EXPECT_EQ(r.ip, 0u);
     EXPECT_EQ(r.format, FORMAT_MJPEG);
 
     // A long text of multi-byte characters is cut before the character that does not fit.
     rtsp.address = std::string(253, 'c') + "\xC3\xA9";
-    EXPECT_EQ(std::string(BuildCameraRecord(rtsp).rtsp), std::string(253, 'c'));
+    EXPECT_EQ(std::string(Built(rtsp).rtsp), std::string(253, 'c'));
 }

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -198,8 +199,36 @@ TEST_F(RemoteSessionTest, LayoutsAreListedWithoutTheirExtensionCutTo99Bytes)
         EXPECT_EQ(reply[at + 4 + 99], 0);
         names.push_back(NameFromField(&reply[at + 4]));
     }
-    std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".hidden", std::string(99, 'n')}));
+}
+
+// The names come in byte order, as the restore and delete panels list them,
+// whatever order the folder yields its entries in.
+TEST_F(RemoteSessionTest, LayoutsAreListedInByteOrderAsThePanelsListThem)
+{
+    // Created in an order of their own: digits, capitals, lower case and
+    // punctuation, so that byte order is neither creation nor any case-blind order.
+    std::vector<std::string> created;
+    for (int i = 0; i < 40; ++i) {
+        const char* stems[] = {"b", "A", "_x", "9", "a", "Z", "10", "~", "B", "-"};
+        created.push_back(std::string(stems[(i * 7) % 10]) + std::to_string((i * 13) % 40));
+    }
+    for (const std::string& name : created)
+        Touch(name + ".sav");
+    std::vector<std::string> folderOrder;
+    for (const fs::directory_entry& entry : fs::directory_iterator(host.dir))
+        folderOrder.push_back(entry.path().stem().string());
+    std::vector<std::string> sorted = created;
+    std::sort(sorted.begin(), sorted.end());
+    if (folderOrder == sorted)
+        GTEST_SKIP() << "this folder yields its entries sorted: nothing to show";
+
+    const Bytes reply = Exchange(Ints({OP_LIST_LAYOUTS}));
+    ASSERT_EQ(reply.size(), created.size() * kLayoutEntrySize);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < reply.size(); at += kLayoutEntrySize)
+        names.push_back(NameFromField(&reply[at + 4]));
+    EXPECT_EQ(names, sorted);
 }
 
 TEST_F(RemoteSessionTest, ReceivedNamesKeepOnlyTheirFileNamePart)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <wx/choice.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
@@ -193,8 +194,22 @@ TEST_F(StreamMenuTest, CaptureSavesTheSurfacesPixelsAndOpensTheFile)
     EXPECT_GT(fs::file_size(path), 320u * 240u * 3u);
 }
 
+// The program's own log target while it lives: what is logged shows as a box
+// at the next idle (the tests' main logs to standard error instead).
+class LogBoxes {
+public:
+    LogBoxes() : m_previous(wxLog::SetActiveTarget(new wxLogGui)) {}
+    ~LogBoxes() { delete wxLog::SetActiveTarget(m_previous); }
+    LogBoxes(const LogBoxes&) = delete;
+    LogBoxes& operator=(const LogBoxes&) = delete;
+
+private:
+    wxLog* m_previous;
+};
+
 TEST_F(StreamMenuTest, CaptureThatCannotBeWrittenOpensNothing)
 {
+    const LogBoxes boxes;
     StreamMenu menu(Open(0));
     menu.AppendItems();
     const std::string images = g_mainFrame->GetImagesDir().GetPath().utf8_string();
@@ -224,9 +239,11 @@ TEST_F(StreamMenuTest, CaptureThatCannotBeWrittenOpensNothing)
         Command(menu, STREAMMENU_CAPTURE);
         EXPECT_TRUE(Opened(0).empty()) << c.what;
         EXPECT_FALSE(fs::is_regular_file(ImagePath(0))) << c.what;
+        PumpEvents();  // the idle that would show what was logged
+        EXPECT_TRUE(modals.shown.empty()) << c.what << ": " << (modals.shown.empty() ? "" : modals.shown[0].message);
+        modals.shown.clear();
         c.undo();
     }
-    EXPECT_TRUE(modals.shown.empty());
 }
 
 TEST_F(StreamMenuTest, DecoderInformationWithTheConnectedCamera)

@@ -1,5 +1,12 @@
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+
 #include "BindingFixture.h"
 #include "platform/Event.h"
+#include "wallapi/VwApiLoader.h"
 
 TEST_F(BindingTest, TimingTableRowsAreSentAsStored)
 {
@@ -133,4 +140,61 @@ TEST_F(BindingTest, CameraAttachAndDetachCounts)
     EXPECT_NE(binding->DetachCamera(4, false), 0);
     EXPECT_EQ(CallsSince(mark, "DetachCamera").size(), 1u);
     EXPECT_EQ(binding->m_pendingDetach.load(), 0);
+}
+
+namespace {
+
+// Stands between the binding and the library's camera attach: keeps what the
+// library was handed and where, then lets the library answer.
+struct HandedCamera {
+    inline static PFN_AttachCameraEx library = nullptr;
+    inline static const CameraRecord* where = nullptr;
+    inline static std::string password;
+    static std::int32_t Attach(std::int32_t id, CameraRecord* camera)
+    {
+        where = camera;
+        password.assign(camera->password, strnlen(camera->password, sizeof camera->password));
+        return library(id, camera);
+    }
+};
+
+bool AllZero(const CameraRecord& record)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    return std::all_of(bytes, bytes + sizeof record, [](unsigned char b) { return b == 0; });
+}
+
+}  // namespace
+
+// The library gets the password in a copy of the record, which holds nothing
+// once the call has returned; the binding keeps the record it was given.
+TEST_F(BindingTest, CameraCopyHandedToTheLibraryIsWipedAfterTheCall)
+{
+    Start();
+    ASSERT_NE(g_vwFunctions.AttachCameraEx, nullptr);
+    HandedCamera::library = g_vwFunctions.AttachCameraEx;
+    g_vwFunctions.AttachCameraEx = HandedCamera::Attach;
+    CameraRecord camera = {};
+    camera.type = 2;
+    std::strcpy(camera.user, "viewer");
+    std::strcpy(camera.password, "s3cret-word");
+
+    const std::function<void()> attaches[] = {
+        [&] { EXPECT_TRUE(binding->AttachCameraEx(4, &camera)); },
+        [&] {
+            binding->AttachWindowEx(4, Window(4001, RECT{0, 0, 640, 480}), 0, 0, 0, 0, &camera);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(attaches); ++i) {
+        HandedCamera::where = nullptr;
+        HandedCamera::password.clear();
+        attaches[i]();
+        ASSERT_NE(HandedCamera::where, nullptr) << "attach " << i;
+        EXPECT_NE(HandedCamera::where, &camera) << "attach " << i << ": the caller's own record";
+        EXPECT_EQ(HandedCamera::password, "s3cret-word") << "attach " << i;
+        EXPECT_TRUE(AllZero(*HandedCamera::where)) << "attach " << i;
+        EXPECT_STREQ(binding->GetCameraRecord(4).password, "s3cret-word") << "attach " << i;
+        EXPECT_STREQ(camera.password, "s3cret-word") << "attach " << i;
+    }
+    g_vwFunctions.AttachCameraEx = HandedCamera::library;
 }
