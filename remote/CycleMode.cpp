@@ -1,7 +1,7 @@
 // The cycle timer of the main window and the run of one test section.
 #include "CycleMode.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 
 #include "app/tsFrame.h"
 #include "platform/FileOperations.h"
+#include "platform/gui/OwnerlessMessageBox.h"
 #include "remote/CycleFile.h"
 #include "util/BasicIniFile.h"
 #include "wall/StreamFrame.h"
@@ -68,16 +69,23 @@ std::uint32_t tsFrame::ParseCameraProtocol(const std::string& text) { return Cam
 
 void tsFrame::OnCycleTimer(wxTimerEvent&)
 {
-    if (!g_vwAPI || !g_cycleTimer)
+    // The mode's boxes keep the event loop running: a tick that comes while
+    // one is up runs nothing, so no section runs before the box is answered.
+    static bool s_tickRunning = false;
+    if (!g_vwAPI || !g_cycleTimer || s_tickRunning)
         return;
+    s_tickRunning = true;
+    struct TickEnd {
+        ~TickEnd() { s_tickRunning = false; }
+    } tickEnd;
     g_cycleTimer->Stop();
 
     const std::string path = g_cycleEnvironment.filePath();
     if (!PathFileExistsA(path.c_str())) {
-        const int answer = wxMessageBox(wxString::FromUTF8(CycleFileMissingText(path)), kCycleFileMissingCaption,
-                                        wxYES_NO | wxICON_WARNING, nullptr);
+        const int answer = OwnerlessMessageBox(wxString::FromUTF8(CycleFileMissingText(path)),
+                                               kCycleFileMissingCaption, wxYES_NO | wxICON_WARNING);
         // The box keeps the event loop running: the tray's exit may have
-        // deleted the timer meanwhile.
+        // deleted the timer meanwhile, and the main window with it.
         if (answer == wxYES && g_cycleTimer)
             g_cycleTimer->Start(5000, wxTIMER_CONTINUOUS);
         g_cyclePlaceMessage = false;
@@ -95,10 +103,12 @@ void tsFrame::OnCycleTimer(wxTimerEvent&)
     RunCycleTest(path, CycleSectionName(g_cycleSection));
 
     if (g_cyclePlaceMessage) {
-        wxMessageBox(kCyclePlaceText, kCyclePlaceCaption, wxOK | wxICON_WARNING, nullptr);
+        // The operator places the windows while it is up: they stay usable.
+        OwnerlessMessageBox(kCyclePlaceText, kCyclePlaceCaption, wxOK | wxICON_WARNING);
         g_cyclePlaceMessage = false;
     }
     // The period runs from the end of the run, after the message was answered.
+    // Nothing of the main window is touched after a box: it may be gone.
     if (g_vwAPI && g_cycleTimer)
         g_cycleTimer->Start(period, wxTIMER_CONTINUOUS);
 }

@@ -1,12 +1,14 @@
 // "/cycle" as an unattended run starts it: the cycle file beside the
 // executable, the first run's windows at (0,0) and the placement message
 // answered, the cameras re-attached on every later run in the simulated wall's
-// log; and without the file, "No" ends the mode.
+// log; the windows placed by the operator while the message is up, with and
+// without a window manager; and without the file, "No" ends the mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,10 +37,10 @@ const char* const kTwoSections =
 
 class CycleModeE2ETest : public OperatorTest {
 protected:
-    void StartCycling()
+    void StartCycling(const std::string& wall = "cycle.ini")
     {
         ProgramOptions options;
-        options.wallConfig = E2ESourceDir() + "/tests/walls/cycle.ini";
+        options.wallConfig = E2ESourceDir() + "/tests/walls/" + wall;
         options.fromProgramFolder = true;
         options.arguments = {"/cycle"};
         std::string error;
@@ -146,6 +148,136 @@ TEST_F(CycleModeE2ETest, FirstRunPlacesTheWindowsAndLaterRunsReattachTheCameras)
     CloseHiddenProgram();
 }
 
+// The stream windows of the first run, bottom of the stacking order first.
+std::vector<TopWindow> StreamWindows(const std::vector<TopWindow>& windows)
+{
+    std::vector<TopWindow> out;
+    for (const TopWindow& w : windows)
+        if (w.title.rfind("Input ", 0) == 0)
+            out.push_back(w);
+    return out;
+}
+
+// Each SetStream of the calls from the mark on: "id outputBounds".
+std::vector<std::string> SentBounds(const std::vector<LoggedCall>& calls, std::size_t mark)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = mark; i < calls.size(); ++i)
+        if (calls[i].name == "SetStream")
+            out.push_back(calls[i].Arg("id") + " " + calls[i].Arg("outputBounds"));
+    return out;
+}
+
+bool Holds(const std::vector<std::string>& sent, const std::string& entry)
+{
+    return std::find(sent.begin(), sent.end(), entry) != sent.end();
+}
+
+class CycleModePlacementE2ETest : public CycleModeE2ETest, public ::testing::WithParamInterface<bool> {};
+
+// Four outputs of 1920 x 1080 (default-like.ini); inputs 0, 1 and 2 are the
+// ids 101, 102 and 205. The operator drags one window onto the bottom-right
+// output, nudges another with the arrow keys and closes the third, all while
+// the placement message is up; after OK the next run sends each remaining
+// window's record with the outputs it stands on now, and none for the closed one.
+TEST_P(CycleModePlacementE2ETest, TheWindowsArePlacedWhileThePlacementMessageIsUp)
+{
+    const bool withWindowManager = GetParam();
+    if (withWindowManager) {
+        ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+    }
+    WriteCycleFile("[General]\r\nCycleTime=1\r\n[Test1]\r\n"
+                   "A=0|0.0.0.0|0|0|RTP|0|0\r\nB=1|0.0.0.0|0|0|RTP|0|0\r\nC=2|0.0.0.0|0|0|RTP|0|0\r\n");
+    StartCycling("default-like.ini");
+    const std::map<std::string, std::string> ids = {{"Input 0", "101"}, {"Input 1", "102"}, {"Input 2", "205"}};
+
+    TopWindow box;
+    ASSERT_TRUE(WaitForWindow(kPlaceCaption, 20s, &box)) << Report();
+    std::vector<TopWindow> windows;
+    ASSERT_TRUE(WaitFor([&] { return (windows = StreamWindows(screen.WindowsOf(run.Pid()))).size() == 3; }, 10s))
+        << Report();
+
+    // The drag: the topmost window, grabbed in its middle, carried onto the
+    // bottom-right output.
+    const TopWindow dragged = windows.back();
+    const Geometry start = XwininfoGeometry(dragged.id);
+    const int grabX = start.x + start.width / 2, grabY = start.y + start.height / 2;
+    const int dx = 2600 - start.x, dy = 1500 - start.y;
+    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(grabX) + " " + std::to_string(grabY)));
+    ASSERT_TRUE(Xdotool("mousedown 1"));
+    MovePointerInSteps(grabX, grabY, grabX + dx, grabY + dy);
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    Geometry got;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            got = XwininfoGeometry(dragged.id);
+            return got.x == start.x + dx && got.y == start.y + dy;
+        },
+        5s))
+        << dragged.title << " dragged from " << start.Text() << " stands at " << got.Text() << "; " << Report();
+    // The program took the move in: the binding sent the input's new outputs.
+    const std::string draggedBounds = ids.at(dragged.title) + " 1920,1080,3840,2160";
+    EXPECT_TRUE(WaitFor([&] { return Holds(SentBounds(run.WallLog(), 0), draggedBounds); }, 5s))
+        << "no SetStream " << draggedBounds << " while the message is up";
+
+    // The keys: the window now on top at (0,0), focused by a click, moved by
+    // the arrows.
+    windows = StreamWindows(screen.WindowsOf(run.Pid()));
+    std::vector<TopWindow> rest;
+    for (const TopWindow& w : windows)
+        if (w.id != dragged.id)
+            rest.push_back(w);
+    ASSERT_EQ(rest.size(), 2u) << Report();
+    const TopWindow keyed = rest.back(), closed = rest.front();
+    const Geometry keyedStart = XwininfoGeometry(keyed.id);
+    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(keyedStart.x + 50) + " " +
+                        std::to_string(keyedStart.y + 50) + " click 1"));
+    if (!withWindowManager) {
+        ASSERT_TRUE(Xdotool("windowfocus --sync " + std::to_string(keyed.id)));
+    }
+    ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowfocus") == std::to_string(keyed.id) + "\n"; }, 5s))
+        << keyed.title << " did not get the focus; " << Report();
+    Keys("Right", 3);
+    Keys("Down", 2);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            got = XwininfoGeometry(keyed.id);
+            return got.x == keyedStart.x + 3 && got.y == keyedStart.y + 2;
+        },
+        5s))
+        << keyed.title << " from " << keyedStart.Text() << " stands at " << got.Text();
+
+    // The close, as the window manager asks for it.
+    ASSERT_TRUE(screen.SendDeleteWindow(closed.id));
+    EXPECT_TRUE(WaitFor([&] { return ShownWindows(closed.title).empty(); }, 5s)) << closed.title << "; " << Report();
+
+    // The message waited all along, and no section ran meanwhile: no window is new.
+    EXPECT_EQ(ShownWindows(kPlaceCaption).size(), 1u) << Report();
+    EXPECT_EQ(StreamWindows(screen.WindowsOf(run.Pid())).size(), 2u) << Report();
+    Answer(kPlaceCaption, "Return");
+
+    // The next run sends the records again, with the outputs the windows stand on.
+    const std::size_t mark = run.WallLog().size();
+    const std::string keyedBounds = ids.at(keyed.title) + " 0,0,1920,1080";
+    std::vector<std::string> sent;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            sent = SentBounds(run.WallLog(), mark);
+            return Holds(sent, draggedBounds) && Holds(sent, keyedBounds);
+        },
+        10s))
+        << "SetStream after OK: " << ::testing::PrintToString(sent);
+    for (const std::string& entry : sent)
+        EXPECT_NE(entry.substr(0, entry.find(' ')), ids.at(closed.title)) << "the closed window's input was sent";
+    EXPECT_EQ(XwininfoGeometry(dragged.id).x, start.x + dx) << "the run moved the window back";
+    CloseHiddenProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(, CycleModePlacementE2ETest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
+                         });
+
 TEST_F(CycleModeE2ETest, WithoutTheFileNoEndsTheMode)
 {
     StartCycling();
@@ -158,6 +290,16 @@ TEST_F(CycleModeE2ETest, WithoutTheFileNoEndsTheMode)
     EXPECT_TRUE(ShownWindows("Input 1").empty()) << Report();
     EXPECT_TRUE(ShownWindows(kPlaceCaption).empty()) << Report();
     EXPECT_EQ(CameraCalls(run.WallLog()), std::vector<std::string>());
+    CloseHiddenProgram();
+}
+
+// A box holds nothing up: the program closed while its question waits ends
+// at once, the box with it.
+TEST_F(CycleModeE2ETest, ClosingTheProgramWhileTheQuestionIsUpEndsIt)
+{
+    StartCycling();
+    TopWindow box;
+    ASSERT_TRUE(WaitForWindow(kMissingCaption, 20s, &box)) << Report();
     CloseHiddenProgram();
 }
 

@@ -44,6 +44,16 @@ bool Xdotool(const std::string& arguments)
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+void MovePointerInSteps(int fromX, int fromY, int x, int y)
+{
+    constexpr int kSteps = 25;
+    for (int i = 1; i <= kSteps; ++i) {
+        Xdotool("mousemove --sync " + std::to_string(fromX + (x - fromX) * i / kSteps) + " " +
+                std::to_string(fromY + (y - fromY) * i / kSteps));
+        std::this_thread::sleep_for(15ms);
+    }
+}
+
 Picture ReadPpm(const std::string& path)
 {
     Picture picture;

@@ -25,6 +25,8 @@ extern const char* const kMainTitle;
 std::string Shell(const std::string& command);
 // Runs xdotool with the arguments; false when it failed.
 bool Xdotool(const std::string& arguments);
+// Moves the pointer from (fromX, fromY) to (x, y) in small steps, as a hand does.
+void MovePointerInSteps(int fromX, int fromY, int x, int y);
 
 // An 8-bit RGB picture, top row first.
 struct Picture {

@@ -29,16 +29,6 @@ std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_strin
 
 class WindowDragTest : public OperatorTest {
 protected:
-    // Moves the pointer from where it is to (x, y) in small steps, as a hand does.
-    static void MoveTo(int fromX, int fromY, int x, int y)
-    {
-        constexpr int kSteps = 25;
-        for (int i = 1; i <= kSteps; ++i) {
-            Xdotool("mousemove --sync " + Point(fromX + (x - fromX) * i / kSteps, fromY + (y - fromY) * i / kSteps));
-            std::this_thread::sleep_for(15ms);
-        }
-    }
-
     // The left x of every shown label, in order.
     std::vector<int> ShownLabels()
     {
@@ -73,7 +63,7 @@ TEST_P(StreamWindowDragTest, LabelsOfTheOutputsUnderTheWindowShowUntilTheButtonI
     const int dropX = grabX + kSeamX - kLeft - kWidth / 2, dropY = grabY;
     ASSERT_TRUE(Xdotool("mousemove --sync " + Point(grabX, grabY)));
     ASSERT_TRUE(Xdotool("mousedown 1"));
-    MoveTo(grabX, grabY, dropX, dropY);
+    MovePointerInSteps(grabX, grabY, dropX, dropY);
     // Held still: the program goes idle many times, and the labels stay.
     std::vector<int> midDrag;
     EXPECT_TRUE(WaitFor([&] { return (midDrag = ShownLabels()) == std::vector<int>{0, kSeamX}; }, 5s))

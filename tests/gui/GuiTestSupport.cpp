@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -11,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -54,7 +56,7 @@ int ModalRecorder::Enter(wxDialog* dialog)
     Shown entry;
     entry.caption = dialog->GetTitle().utf8_string();
     entry.kind = "dialog";
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
         entry.kind = "message";
         entry.message = box->GetMessage().utf8_string();
         entry.style = box->GetMessageDialogStyle();
@@ -107,4 +109,46 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+void TimedSteps::Notify()
+{
+    if (m_next < m_steps.size())
+        m_steps[m_next++]();
+    if (Done())
+        Stop();
+}
+
+wxDialog* ShownDialog(const std::string& title)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window))
+            if (dialog->IsShown() && dialog->GetTitle().utf8_string() == title)
+                return dialog;
+    return nullptr;
+}
+
+bool ClickButton(wxDialog* dialog, int id)
+{
+    auto* button = dialog ? dynamic_cast<wxButton*>(dialog->FindWindow(id)) : nullptr;
+    if (!button)
+        return false;
+    gtk_button_clicked(GTK_BUTTON(button->GetHandle()));
+    return true;
+}
+
+void ForceCloseDialog(const std::string& title)
+{
+    if (wxDialog* dialog = ShownDialog(title)) {
+        dialog->Close(true);
+        return;
+    }
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next) {
+        GtkWindow* window = GTK_WINDOW(node->data);
+        const char* shownTitle = gtk_window_get_title(window);
+        if (GTK_IS_DIALOG(window) && shownTitle && title == shownTitle)
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+    }
+    g_list_free(windows);
 }

@@ -1,15 +1,18 @@
 #pragma once
 // Helpers of the in-process toolkit tests.
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-// Answers every modal dialog (message boxes above all) at once with its
-// default affirmative answer and records its caption and text. File and folder
-// dialogs answered with wxID_OK return `path` as the operator's choice.
+// Answers every modal dialog (message boxes above all, the owner-less ones
+// too) at once with its default affirmative answer and records its caption
+// and text. File and folder dialogs answered with wxID_OK return `path` as the
+// operator's choice.
 class ModalRecorder : public wxModalDialogHook {
 public:
     struct Shown {
@@ -23,7 +26,9 @@ public:
     ~ModalRecorder() override { Unregister(); }
 
     std::vector<Shown> shown;
-    // The answer returned for every dialog (wxID_OK by default).
+    // The answer returned for every dialog (wxID_OK by default). wxID_NONE
+    // lets the dialog really show and wait: only for owner-less message boxes,
+    // whose wait runs the event loop, so that TimedSteps can answer them.
     int answer = wxID_OK;
     // Typed into the text-entry dialogs, one text per dialog in order; a
     // dialog beyond them keeps its initial text.
@@ -50,3 +55,25 @@ void PumpEvents(std::chrono::milliseconds atLeast = std::chrono::milliseconds(0)
 // Pumps events until the condition holds or the time runs out; the condition's last value.
 bool PumpUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+// Started with a period, runs each step on a tick of its own, from whichever
+// event loop runs then (a box's wait, for one): the loop, idle handlers
+// included, runs between two steps.
+class TimedSteps : public wxTimer {
+public:
+    explicit TimedSteps(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {}
+    void Notify() override;
+    bool Done() const { return m_next >= m_steps.size(); }
+
+private:
+    std::vector<std::function<void()>> m_steps;
+    std::size_t m_next = 0;
+};
+
+// The shown dialog of the title, or null.
+wxDialog* ShownDialog(const std::string& title);
+// A click on the dialog's button of the id, as GTK reports one; false when it has none.
+bool ClickButton(wxDialog* dialog, int id);
+// Ends the shown dialog of the title, whatever kind it is (a native GTK box
+// too), as a forced close: for tests that must not hang on a box left up.
+void ForceCloseDialog(const std::string& title);

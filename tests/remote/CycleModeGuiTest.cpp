@@ -1,8 +1,9 @@
 // The cycle mode on the simulated wall: the first run's windows and the
-// placement message, the cameras re-attached and the records re-applied on
-// later runs with their delays, the file-missing question, and the timer's
-// period after each run.
+// placement message, the windows usable while it waits, the cameras
+// re-attached and the records re-applied on later runs with their delays, the
+// file-missing question, and the timer's period after each run.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
@@ -185,6 +186,65 @@ TEST_F(CycleModeTest, FirstRunOpensTheWindowsLaterRunsReattachCamerasAndWaitAfte
                   "GetIPInputMode 2", "GetStream 521", "GetStream 522", "SetStream 521", "SetStream 101"}));
     EXPECT_EQ(g_sleeps, (std::vector<std::pair<std::int32_t, std::int32_t>>(4, {1, 2000})));
     EXPECT_EQ(Windows().size(), 3u);
+    EXPECT_EQ(modals.shown.size(), 1u);
+}
+
+// The placement message is a system box without owner: while it waits for OK
+// nothing disables the windows or holds the input, the operator may close a
+// window, and no section runs, not even on a tick that comes meanwhile.
+TEST_F(CycleModeTest, WhileThePlacementMessageWaitsTheWindowsStayUsableAndNoSectionRuns)
+{
+    WriteCycleFile("[General]\nCycleTime = 2\n[Test1]\nA = 0|0.0.0.0|0|0|RTP|0|0\nB = 1|0.0.0.0|0|0|RTP|0|0\n");
+    StartCycling();
+    modals.answer = wxID_NONE;  // shown for real: the steps answer it
+    bool grabbed = true, timerRunning = true;
+    std::vector<bool> enabled;
+    std::int32_t sectionAfterTick = -1;
+    std::size_t boxesAfterTick = 0;
+    TimedSteps steps({[&] {
+                          grabbed = gtk_grab_get_current() != nullptr;
+                          for (StreamFrame* frame : g_frameList)
+                              enabled.push_back(frame->IsEnabled());
+                          timerRunning = g_cycleTimer->IsRunning();
+                          g_cycleTimer->Notify();
+                          sectionAfterTick = g_cycleSection;
+                          boxesAfterTick = modals.shown.size();
+                          // The operator closes the window of input 1.
+                          for (StreamFrame* frame : g_frameList)
+                              if (frame->m_input == 1)
+                                  frame->Close();
+                      },
+                      [] { EXPECT_TRUE(ClickButton(ShownDialog(kCyclePlaceCaption), wxID_OK)); }});
+    TimedSteps rescue({[] {
+        ADD_FAILURE() << "the placement message was still up";
+        ForceCloseDialog(kCyclePlaceCaption);
+    }});
+    modals.whileOpen = [&](wxDialog*) {
+        steps.Start(50);
+        rescue.StartOnce(10000);
+    };
+    g_cycleTimer->Notify();
+    rescue.Stop();
+    EXPECT_TRUE(steps.Done()) << "the message ended before OK";
+
+    EXPECT_FALSE(grabbed) << "a grab keeps the input from the windows";
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(timerRunning) << "the cycle timer ran while the message was up";
+    EXPECT_EQ(sectionAfterTick, 1) << "a tick ran a section while the message was up";
+    EXPECT_EQ(boxesAfterTick, 1u);
+    // After OK: the period, and the window that is left.
+    ASSERT_NE(g_cycleTimer, nullptr);
+    EXPECT_TRUE(g_cycleTimer->IsRunning());
+    EXPECT_EQ(g_cycleTimer->GetInterval(), 2000);
+    g_cycleTimer->Stop();
+    PumpEvents();
+    EXPECT_EQ(Windows(), (std::vector<std::string>{"Input 0 0,0 400x300"}));
+
+    // The next run applies the input that still has its window, and no other.
+    const std::size_t mark = Mark();
+    modals.answer = wxID_OK;
+    EXPECT_EQ(Tick(), 2000);
+    EXPECT_EQ(CameraCalls(mark), (std::vector<std::string>{"SetStream 101"}));
     EXPECT_EQ(modals.shown.size(), 1u);
 }
 
