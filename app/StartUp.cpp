@@ -142,6 +142,8 @@ void LoadHoverImages()
 
 bool ReadEasyMode()
 {
+    // What a run killed while it wrote the settings left beside them goes first.
+    RemoveLeftUserRegistryTemporaries();
     DWORD value = 0;
     if (!ReadRegistryDword(kSettingsKey, "EasyMode", value))
         return true;

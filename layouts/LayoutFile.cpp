@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "layouts/LayoutText.h"
-#include "platform/FileDescriptor.h"
+#include "platform/ReplacingFile.h"
 #include "util/BasicIniFile.h"
 
 const char kNoDescription21[] = "Panoply-Manager 2.1: No description provided";
@@ -426,21 +426,9 @@ std::string FormatLayout(const std::vector<LayoutWindowEntry>& windows)
 
 bool WriteLayoutFile(const std::string& path, const std::vector<LayoutWindowEntry>& windows)
 {
-    // Without blocking, so that a FIFO at the path fails at once instead of
-    // waiting for a reader; only a regular file is written.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return false;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const bool written = WriteAll(fd, FormatLayout(windows));
-    const bool closed = close(fd) == 0;
-    if (written && closed)
-        return true;
-    unlink(path.c_str());
-    return false;
+    // Written whole under a temporary name and renamed over the path: a crash
+    // or a full disk part way leaves whatever was there before. Only a regular
+    // file is replaced (a FIFO or a folder at the path is refused).
+    ReplacingFile file(path);
+    return file.Write(FormatLayout(windows)) && file.Commit();
 }

@@ -103,7 +103,8 @@ private:
 // The bytes of a 2.1c file holding these windows in this order.
 std::string FormatLayout(const std::vector<LayoutWindowEntry>& windows);
 
-// Writes FormatLayout(windows) to path, creating or emptying the file. false on
-// any failure of the creation, a write or the close; a partly written file is
-// then removed.
+// Writes FormatLayout(windows) as the file at path, creating or replacing it
+// only once it is written whole and flushed (a new file gets 0666 less the
+// umask, a replaced one keeps its permissions). false on any failure, and
+// then the path holds what it held before and no temporary file is left.
 bool WriteLayoutFile(const std::string& path, const std::vector<LayoutWindowEntry>& windows);

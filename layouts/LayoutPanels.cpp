@@ -22,6 +22,7 @@
 #include "layouts/LayoutLoadRequest.h"
 #include "layouts/LayoutNameRules.h"
 #include "platform/FileOperations.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Shell.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/WallState.h"
@@ -64,14 +65,12 @@ bool SomethingAt(const fs::path& path)
     return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
 }
 
-// Copies a file over the target. A source that is the target itself is left
-// alone rather than emptied.
+// Copies a file over the target, whole or not at all (a failure part way
+// leaves the old target as it was). A source that is the target itself is
+// left alone rather than emptied.
 bool CopyReplacing(const fs::path& source, const fs::path& target)
 {
-    std::error_code error;
-    if (fs::equivalent(source, target, error))
-        return true;
-    return fs::copy_file(source, target, fs::copy_options::overwrite_existing, error) && !error;
+    return CopyFileReplacing(source.string(), target.string());
 }
 
 void OpenLayoutPanel(wxPanel* panel, const char* listName, const char* buttonName)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DynamicLibrary.h"
+#include "ReplacingFile.h"
 
 namespace fs = std::filesystem;
 
@@ -112,8 +113,9 @@ bool CopyFolderFiles(const std::string& sourceFolder, const std::string& destina
                 fs::remove(target, copyError);
             else
                 copyError.clear();  // usually: no such file yet
-            if (!copyError)
-                fs::copy_file(source / entry.relative, target, fs::copy_options::overwrite_existing, copyError);
+            // Whole or not at all: a copy cut short keeps the old file.
+            if (!copyError && !CopyFileReplacing((source / entry.relative).string(), target.string()))
+                copyError = std::make_error_code(std::errc::io_error);
         }
         if (copyError)
             ok = false;

@@ -15,12 +15,13 @@ bool PathFileExistsA(const char* path);
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
 
 // Copies everything in sourceFolder into destinationFolder, which is created
-// when missing: every regular file (a symbolic link to a file is copied as
-// the file), and every sub-folder with its contents, replacing files of the
-// same names. Symbolic links to folders and special files (pipes, devices,
-// sockets) are left out. When the destination lies inside the source it is
-// not copied into itself; when both are the same folder nothing is done.
-// true when every entry was copied; false when the source is not a folder,
-// the destination cannot be made, or any entry failed (the others are still
-// copied).
+// when missing: every regular file with its permissions (a symbolic link to a
+// file is copied as the file), and every sub-folder with its contents,
+// replacing files of the same names. Each file is replaced whole or not at
+// all: a copy cut short keeps the old file. Symbolic links to folders and
+// special files (pipes, devices, sockets) are left out. When the destination
+// lies inside the source it is not copied into itself; when both are the same
+// folder nothing is done. true when every entry was copied; false when the
+// source is not a folder, the destination cannot be made, or any entry failed
+// (the others are still copied).
 bool CopyFolderFiles(const std::string& sourceFolder, const std::string& destinationFolder);

@@ -80,17 +80,6 @@ bool HasControlCharacter(const char* text)
     return false;
 }
 
-// A name that a line "Name=Value" holds and reads back unchanged.
-bool StorableName(const char* name)
-{
-    if (!name || !*name || HasControlCharacter(name) || std::strchr(name, '='))
-        return false;
-    const std::size_t length = std::strlen(name);
-    if (name[0] == ' ' || name[0] == '\t' || name[length - 1] == ' ' || name[length - 1] == '\t')
-        return false;
-    return name[0] != ';' && name[0] != '#' && name[0] != '[';
-}
-
 // A decimal number from 0 to 4294967295, nothing else.
 bool ParseDword(const std::string& text, DWORD& out)
 {
@@ -155,6 +144,12 @@ bool RegistryFilePath(HKEY root, std::string& path)
     if (root != HKEY_CURRENT_USER && root != HKEY_LOCAL_MACHINE)
         return false;
     return RootFilePath(root == HKEY_LOCAL_MACHINE, path);
+}
+
+int RemoveLeftUserRegistryTemporaries()
+{
+    std::string file;
+    return RootFilePath(false, file) ? RemoveLeftRegistryTemporaries(file) : 0;
 }
 
 LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD access, HKEY* result)
@@ -250,7 +245,7 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD /*reserved*/, DWOR
         return ERROR_INVALID_HANDLE;
     if (opened.machine || opened.path.empty() || !(opened.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
-    if (type != REG_DWORD || !data || dataSize != sizeof(DWORD) || !StorableName(valueName))
+    if (type != REG_DWORD || !data || dataSize != sizeof(DWORD) || !valueName || !IsStorableValueName(valueName))
         return ERROR_INVALID_PARAMETER;
     DWORD value = 0;
     std::memcpy(&value, data, sizeof value);

@@ -81,6 +81,11 @@ LSTATUS RegCloseKey(HKEY key);
 // decides; a key that opens without the value does not end the search.
 bool ReadRegistryDword(const char* keyPath, const char* valueName, DWORD& out);
 
+// Removes the temporary files that a run killed while it wrote the current
+// user's file left beside it (RemoveLeftRegistryTemporaries, under the file's
+// lock); start-up calls it. Returns how many were removed.
+int RemoveLeftUserRegistryTemporaries();
+
 // The file that holds a root's keys; false when it cannot be known (the
 // current user's without $XDG_CONFIG_HOME and $HOME) or root is not a root.
 bool RegistryFilePath(HKEY root, std::string& path);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FileDescriptor.h"
+#include "ReplacingFile.h"
 
 namespace {
 
@@ -67,6 +68,22 @@ std::string NormaliseKeyPath(const std::string& path)
         start = end + 1;
     }
     return out;
+}
+
+bool IsStorableValueName(const std::string& name)
+{
+    if (name.empty() || name.find('=') != std::string::npos)
+        return false;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            return false;
+    }
+    const char first = name.front();
+    const char last = name.back();
+    if (first == ' ' || first == '\t' || last == ' ' || last == '\t')
+        return false;
+    return first != ';' && first != '#' && first != '[';
 }
 
 RegistryDocument RegistryDocument::Parse(const std::string& text)
@@ -245,20 +262,64 @@ bool RegistryFileUpdate::Save()
 {
     if (!m_ok)
         return false;
-    const std::string folder = std::filesystem::path(m_path).parent_path().string();
-    std::string temporary = folder + "/." + std::filesystem::path(m_path).filename().string() + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    ReplacingFile file(m_path);
+    // Only the owner may read a new file: a replaced one keeps its permissions.
     struct stat old;
     const mode_t mode = stat(m_path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-    bool ok = WriteAll(fd, m_document.Text()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), m_path.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
+    return file.SetPermissions(mode) && file.Write(m_document.Text()) && file.Commit();
+}
+
+namespace {
+
+// The temporary names that earlier versions gave the file's new text:
+// ".<name>." and six letters or digits (mkstemp's).
+bool IsOldTemporaryOf(const std::string& fileName, const std::string& targetName)
+{
+    const std::string stem = "." + targetName + ".";
+    if (targetName.empty() || fileName.size() != stem.size() + 6 || fileName.compare(0, stem.size(), stem) != 0)
         return false;
+    for (std::size_t i = stem.size(); i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
     }
-    fsync(m_folder);
     return true;
+}
+
+}  // namespace
+
+int RemoveLeftRegistryTemporaries(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string file = path;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        file = fs::weakly_canonical(path, ec).string();
+        if (ec)
+            return 0;
+    }
+    const fs::path folder = fs::path(file).parent_path();
+    if (folder.empty())
+        return 0;
+    // The folder's lock, as every writer holds it from before its temporary
+    // file is made until after the rename: none of them is at work now.
+    const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0)
+        return 0;
+    int locked;
+    while ((locked = flock(lock, LOCK_EX)) < 0 && errno == EINTR) {
+    }
+    int removed = 0;
+    if (locked == 0) {
+        removed = RemoveLeftTemporaries(file);
+        const std::string name = fs::path(file).filename().string();
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code removeError;
+            if (IsOldTemporaryOf(it->path().filename().string(), name) &&
+                fs::is_regular_file(it->symlink_status(removeError)) && fs::remove(it->path(), removeError))
+                ++removed;
+        }
+    }
+    close(lock);
+    return removed;
 }

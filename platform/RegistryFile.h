@@ -17,6 +17,11 @@
 // each trimmed of blanks, empty components dropped ("\\A\\\\B\\" gives "A\\B").
 std::string NormaliseKeyPath(const std::string& path);
 
+// A value name that a line "Name=Value" holds and reads back unchanged: not
+// empty, without '=' or a control character, without blanks at either end,
+// not starting with ';', '#' or '['.
+bool IsStorableValueName(const std::string& name);
+
 class RegistryDocument {
 public:
     static RegistryDocument Parse(const std::string& text);
@@ -58,9 +63,10 @@ private:
 bool LoadRegistryFile(const std::string& path, RegistryDocument& document, bool& exists);
 
 // A change of the file: the constructor takes an exclusive lock of the file's
-// folder (made when missing) and reads the file; Save writes the document to a
-// temporary file beside it and renames that over it, keeping the old file's
-// permissions (a new file: owner read and write). A symbolic link at path is
+// folder (made when missing) and reads the file; Save writes the document
+// through a ReplacingFile (a temporary file beside it, renamed over it when
+// whole), keeping the old file's permissions (a new file: owner read and
+// write). A symbolic link at path is
 // followed: its target is replaced. When the file cannot be read, Ok() is
 // false and Save refuses, so an unreadable file is never overwritten.
 class RegistryFileUpdate {
@@ -81,3 +87,10 @@ private:
     bool m_ok = false;
     RegistryDocument m_document;
 };
+
+// Removes the temporary files that a writer of the registry file at path left
+// beside it when it was killed before its rename (those of ReplacingFile and
+// the ".<name>.XXXXXX" ones of earlier versions), under the lock of the
+// file's folder. A missing folder is left alone (not made). Returns how many
+// were removed.
+int RemoveLeftRegistryTemporaries(const std::string& path);

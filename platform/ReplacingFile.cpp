@@ -93,13 +93,23 @@ bool ReplacingFile::Write(const char* data, std::size_t size)
     return !m_failed;
 }
 
+bool ReplacingFile::SetPermissions(unsigned mode)
+{
+    if (m_fd < 0 || m_failed)
+        return false;
+    if (fchmod(m_fd, static_cast<mode_t>(mode & 07777)) != 0)
+        m_failed = true;
+    m_permissionsSet = !m_failed;
+    return !m_failed;
+}
+
 bool ReplacingFile::Commit()
 {
     if (m_fd < 0)
         return false;
     bool ok = !m_failed;
     struct stat old;
-    if (ok && stat(m_target.c_str(), &old) == 0)
+    if (ok && !m_permissionsSet && stat(m_target.c_str(), &old) == 0)
         ok = fchmod(m_fd, old.st_mode & 07777) == 0;
     ok = ok && fsync(m_fd) == 0;
     ok = close(m_fd) == 0 && ok;
@@ -145,6 +155,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target)
     struct stat status;
     bool ok = fstat(in, &status) == 0 && S_ISREG(status.st_mode);
     ReplacingFile file(target);
+    ok = ok && file.SetPermissions(status.st_mode & 0777);
     char buffer[65536];
     while (ok) {
         const ssize_t n = read(in, buffer, sizeof buffer);

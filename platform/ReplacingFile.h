@@ -25,6 +25,11 @@ public:
     // failed or short write, a full disk or a file-size limit.
     bool Write(const char* data, std::size_t size);
     bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+    // Gives the new file these permission bits (not reduced by the umask) in
+    // place of the old file's; set at once, before anything is written, so
+    // the temporary file is never more open than the file will be. false
+    // (and the file is spoilt) when they cannot be set.
+    bool SetPermissions(unsigned mode);
     // Flushes the file, renames it over the target and flushes the folder.
     // The new file keeps the permissions of the file it replaces (a new one
     // gets 0666 less the umask). false when anything failed: the target is
@@ -41,14 +46,16 @@ private:
     std::string m_temporary;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_permissionsSet = false;
 };
 
 // The whole of text as the file at path, through a ReplacingFile.
 bool ReplaceFileContents(const std::string& path, const std::string& text);
 
 // A copy of the regular file source as the file at target, through a
-// ReplacingFile: a failure part way leaves the old target whole. A source
-// that is the target itself is left alone (true).
+// ReplacingFile: a failure part way leaves the old target whole. The copy
+// takes the source's permissions (rwx bits), as a copy of a file does. A
+// source that is the target itself is left alone (true).
 bool CopyFileReplacing(const std::string& source, const std::string& target);
 
 // true when fileName is the temporary name of some ReplacingFile of target

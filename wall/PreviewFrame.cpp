@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PreviewMenu.h"
+#include "PreviewSide.h"
 #include "WindowLists.h"
 #include "platform/gui/WindowCalls.h"
 #include "wallapi/vwAPIClass.h"
@@ -40,24 +41,6 @@ PreviewFrame::PreviewFrame(std::uint32_t input, const wxPoint& position, const w
 }
 
 PreviewFrame::~PreviewFrame() { g_previewFrameList.DeleteObject(this); }
-
-bool ParsePreviewSide(const wxString& text, std::uint32_t& side)
-{
-    if (text.empty())
-        return false;
-    std::uint32_t value = 0;
-    for (wxUniChar c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-        if (value > kMaxPreviewSide)
-            return false;
-    }
-    if (value < 1 || value > kMaxPreviewSide)
-        return false;
-    side = value;
-    return true;
-}
 
 void PreviewFrame::RefreshImage()
 {

@@ -55,7 +55,3 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// The largest side of the preview surface an operator may ask for.
-constexpr std::uint32_t kMaxPreviewSide = 8192;
-// An operator's preview side: digits only, from 1 to kMaxPreviewSide; false otherwise.
-bool ParsePreviewSide(const wxString& text, std::uint32_t& side);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "PreviewSide.h"
 #include "wallapi/vwAPIClass.h"
 
 // clang-format off
@@ -70,7 +71,7 @@ void PreviewMenu::OnChangePreviewDimension(wxCommandEvent&)
         return;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (!ParsePreviewSide(widthText, width) || !ParsePreviewSide(heightText, height))
+    if (!ParsePreviewSide(widthText.utf8_string(), width) || !ParsePreviewSide(heightText.utf8_string(), height))
         return;
     g_vwAPI->ReleasePreviewSurface();
     std::int32_t grantedWidth = static_cast<std::int32_t>(width);

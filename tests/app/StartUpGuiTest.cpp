@@ -185,6 +185,26 @@ TEST_F(StartUpTest, EasyModeComesFromTheFirstRootThatHoldsIt)
     }
 }
 
+TEST_F(StartUpTest, RemovesTheSettingsTemporariesThatAKilledRunLeft)
+{
+    // A run killed while it wrote its settings left its temporary file beside
+    // them: this version's form and that of earlier versions.
+    const std::string folder = TestFile("config/Kestrova");
+    const std::vector<std::string> left = {".registry.ini.~977-0-5f3e1", ".registry.ini.Qx81Zp"};
+    Options options;
+    options.userRegistry = std::string(kSettings) + "EasyMode=0\n";
+    options.prepare = [&](const std::string&) {
+        fs::create_directories(folder);
+        for (const std::string& name : left)
+            WriteText(folder + "/" + name, std::string(kSettings) + "EasyMo");
+    };
+    ASSERT_TRUE(Start(options));
+    for (const std::string& name : left)
+        EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+    EXPECT_EQ(ReadText(folder + "/registry.ini"), std::string(kSettings) + "EasyMode=0\n");
+    EXPECT_FALSE(g_mainFrame->m_easyMode);
+}
+
 TEST_F(StartUpTest, AppliesTheStoredIpModeOnlyToItsBoard)
 {
     Options options;

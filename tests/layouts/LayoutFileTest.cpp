@@ -5,15 +5,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "layouts/LayoutFile.h"
+#include "platform/ReplacingFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -224,7 +227,57 @@ TEST_F(LayoutFileTest, WriterFailuresReportFalseAndLeaveNoPartialFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_FALSE(written);
-    EXPECT_NE(access(path.c_str(), F_OK), 0) << "the partial file is removed";
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << "no partial file is left";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_TRUE(entry.path().filename() == "folder.sav" || entry.path().filename() == "fifo.sav")
+            << entry.path() << ": no temporary file is left";
+}
+
+TEST_F(LayoutFileTest, AWriterThatFailsOrIsKilledPartWayKeepsTheOldLayout)
+{
+    const std::string path = dir.File("hall.sav");
+    const std::string old = FormatLayout({FixtureWindows()[1]});
+    ASSERT_TRUE(WriteLayoutFile(path, {FixtureWindows()[1]}));
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            found.push_back(entry.path().filename().string());
+        return found;
+    };
+    // In a child: the file-size limit stands in for a full disk. With SIGXFSZ
+    // ignored the write fails; with its default action the writer is killed
+    // in the middle of the write.
+    auto writeInChild = [&](bool killed) {
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 600;
+            setrlimit(RLIMIT_FSIZE, &small);
+            _exit(WriteLayoutFile(path, FixtureWindows()) ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return status;
+    };
+    ASSERT_GT(sizeof kFixtureFile, 600u);
+
+    const int failed = writeInChild(false);
+    ASSERT_TRUE(WIFEXITED(failed));
+    EXPECT_EQ(WEXITSTATUS(failed), 0) << "the failed write is reported";
+    EXPECT_EQ(ReadWhole(path), old);
+    EXPECT_EQ(names(), std::vector<std::string>{"hall.sav"}) << "no temporary file is left";
+
+    const int killed = writeInChild(true);
+    ASSERT_TRUE(WIFSIGNALED(killed));
+    EXPECT_EQ(WTERMSIG(killed), SIGXFSZ);
+    EXPECT_EQ(ReadWhole(path), old);
+    // What the killed writer left is no layout, and goes when asked.
+    for (const std::string& name : names())
+        EXPECT_TRUE(name == "hall.sav" || name.substr(name.size() - 4) != ".sav") << name;
+    EXPECT_EQ(RemoveLeftTemporaries(path), 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"hall.sav"});
 }
 
 TEST_F(LayoutFileTest, TheFirstLineTellsTheForm)

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -359,6 +360,73 @@ TEST_F(LayoutPanelsTest, PackageCopiesTheLayoutAndTheWholeViewer)
     EXPECT_EQ(ReadAll(folder + "/layout.sav"), OneWindow(0));
     for (const char* file : {"README.txt", "layout-viewer.html", "assets/style.css"})
         EXPECT_EQ(ReadAll(folder + "/" + file), ReadAll(Work("viewer/") + file)) << file;
+}
+
+TEST_F(LayoutPanelsTest, ImportExportAndPackageCutShortByAFullDiskKeepTheOldFiles)
+{
+    // Sources larger than what the disk takes, old files of known contents.
+    std::string large;
+    for (int i = 0; large.size() < 20000; ++i)
+        large += OneWindow(i % 4);
+    const std::string chosen = TestFile("outside/Wall.txt");
+    WriteAll(chosen, large);
+    WriteAll(LayoutPath("Wall"), OneWindow(0));
+    WriteAll(LayoutPath("Big"), large);
+    const std::string exported = TestFile("exported.sav");
+    WriteAll(exported, "old export");
+    const std::string package = TestFile("package");
+    WriteAll(package + "/layout.sav", "old layout");
+    WriteAll(package + "/layout-viewer.html", "old viewer");
+    Click("ID_RESTORE");
+    Select("ID_LOAD_LISTBOX", "Big");
+
+    auto folderNames = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> layoutsBefore = folderNames(LayoutsDir());
+    {
+        // The disk fills up after a few kilobytes: every copy fails part way.
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        modals.answer = wxID_OK;
+        modals.path = chosen;
+        Click("ID_IMPORT", g_restorePanel);
+        modals.path = exported;
+        Click("ID_EXPORT", g_restorePanel);
+        modals.path = package;
+        modals.shown.clear();
+        Click("ID_PACKAGE", g_restorePanel);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(0)) << "the import";
+    EXPECT_EQ(ReadAll(exported), "old export") << "the export";
+    EXPECT_EQ(ReadAll(package + "/layout.sav"), "old layout") << "the package's layout";
+    EXPECT_EQ(ReadAll(package + "/layout-viewer.html"), "old viewer") << "the package's viewer";
+    EXPECT_EQ(modals.shown.size(), 1u) << "the folder dialog, and no word of success";
+    // No temporary file is left anywhere.
+    EXPECT_EQ(folderNames(LayoutsDir()), layoutsBefore);
+    for (const auto& entry : fs::recursive_directory_iterator(TestFile("")))
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+    EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), (std::vector<std::string>{"Big", "Wall"}));
+
+    // With room on the disk they go through, keeping the source's permissions.
+    ASSERT_EQ(chmod(chosen.c_str(), 0640), 0);
+    modals.path = chosen;
+    Click("ID_IMPORT", g_restorePanel);
+    EXPECT_EQ(ReadAll(LayoutPath("Wall")), large);
+    struct stat status{};
+    ASSERT_EQ(stat(LayoutPath("Wall").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(folderNames(LayoutsDir()), layoutsBefore);
 }
 
 TEST_F(LayoutPanelsTest, EditOpensTheSelectedLayoutFile)

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -420,6 +427,69 @@ TEST_F(Registry, FileReplacedWhole)
     ASSERT_EQ(SetUserDword("A", "X", 3), ERROR_SUCCESS);
     EXPECT_TRUE(std::filesystem::is_symlink(UserFile()));
     EXPECT_EQ(ReadFile(target), "[A]\nX=3\n");
+}
+
+TEST_F(Registry, TemporariesThatAKilledWriterLeftGoUnderTheFilesLock)
+{
+    WriteFile(UserFile(), "[A]\nX=1\n");
+    const std::string folder = m_temp.File("user/Kestrova");
+    // Left by writers killed before their rename: this version's form and the
+    // ".<name>.XXXXXX" one of earlier versions.
+    const std::vector<std::string> left = {".registry.ini.~4242-0-1a2b", ".registry.ini.a1B2c3"};
+    // Not temporaries of this file: they stay.
+    const std::vector<std::string> others = {".registry.ini.a1B2c", ".registry.ini.a1B2c3d", ".registry.ini.a1-2c3",
+                                             ".other.ini.~1-0-1",  "registry.ini.a1B2c3",  ".registry.ini.bak"};
+    for (const std::string& name : left)
+        WriteFile(folder + "/" + name, "[A]\nX=");
+    for (const std::string& name : others)
+        WriteFile(folder + "/" + name, "keep");
+
+    // While a writer holds the lock, nothing is removed.
+    const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    int removed = -1;
+    std::thread cleaner([&] { removed = RemoveLeftUserRegistryTemporaries(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const std::string& name : left)
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name << " went while the file was locked";
+    close(lock);
+    cleaner.join();
+    EXPECT_EQ(removed, 2);
+    for (const std::string& name : left)
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(ReadFile(folder + "/" + name), "keep") << name;
+    EXPECT_EQ(ReadFile(UserFile()), "[A]\nX=1\n");
+
+    // A folder that is not there is not made.
+    std::filesystem::remove_all(m_temp.File("user"));
+    EXPECT_EQ(RemoveLeftUserRegistryTemporaries(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_temp.File("user")));
+}
+
+TEST_F(Registry, AWriterThatCannotFinishKeepsTheOldFile)
+{
+    WriteFile(UserFile(), "[A]\nX=1\n" + std::string(4000, ';') + "\n");
+    const std::string old = *ReadFile(UserFile());
+    // In a child: a file-size limit stands in for a full disk.
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        _exit(SetUserDword("A", "Y", 2) == ERROR_WRITE_FAULT ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write is reported";
+    EXPECT_EQ(ReadFile(UserFile()), old);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_temp.File("user/Kestrova")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"registry.ini"});
 }
 
 TEST_F(Registry, UnreadableOrUnknownUserFile)

@@ -177,4 +177,38 @@ TEST_F(ReplacingFileTest, CopyReplacesWholeOrNotAtAll)
     EXPECT_EQ(Contents(target), "old");
 }
 
+TEST_F(ReplacingFileTest, PermissionsSetBeforeTheWriteHoldForTheTemporaryAndTheFile)
+{
+    // A new file that only its owner may read, whatever the umask: it is
+    // already so while it is being written.
+    const mode_t previous = umask(0);
+    ReplacingFile file(target.string());
+    ASSERT_TRUE(file.SetPermissions(0600));
+    struct stat status {};
+    ASSERT_EQ(stat(file.TemporaryPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    ASSERT_TRUE(file.Write("secret"));
+    ASSERT_TRUE(file.Commit());
+    umask(previous);
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+    // Set over an old file, they win over the old file's.
+    Put(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ReplacingFile again(target.string());
+    ASSERT_TRUE(again.SetPermissions(0640));
+    ASSERT_TRUE(again.Write("new") && again.Commit());
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    // A copy takes its source's permissions, over an old file too.
+    const fs::path source = fs::path(folder.Path()) / "source.bin";
+    Put(source, "copied");
+    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read);
+    ASSERT_TRUE(CopyFileReplacing(source.string(), target.string()));
+    EXPECT_EQ(Contents(target), "copied");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/PreviewFrame.h"
 #include "wall/PreviewMenu.h"
+#include "wall/PreviewSide.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 #include "wallsim/TestPattern.h"
