@@ -35,7 +35,7 @@ public:
 private:
     int m_socket;
     std::shared_ptr<ConnectionActivity> m_activity;
-    tsFrame* m_frame;
+    [[maybe_unused]] tsFrame* m_frame;  // the session reaches the program through its host
 };
 
 extern ServerThread* g_serverThread;

@@ -23,8 +23,8 @@ RemoteConnection::RemoteConnection(int socket, const RemoteDeadlines& deadlines,
 
 bool RemoteConnection::ReceiveStart(void* buffer, std::size_t n)
 {
-    if (m_finished || n == 0)
-        return !m_finished;
+    if (m_finished)
+        return false;
     auto* bytes = static_cast<char*>(buffer);
     if (m_activity)
         m_activity->WaitingOnPeer();
