@@ -95,28 +95,18 @@ bool ReceiveFileName(RemoteConnection& connection, std::string& fileName, Part p
     return true;
 }
 
-// The records of a repeated request: the first follows its opcode, each
-// further one begins anew (the client may pause between them).
-class Records {
+// The parts of the records of a repeated request: the first follows its
+// opcode, each further one begins anew (the client may pause between them).
+class RecordParts {
 public:
-    explicit Records(RemoteConnection& connection) : m_connection(connection) {}
-    bool Next(void* buffer, std::size_t n)
+    Part Next()
     {
         const Part part = m_first ? Part::Rest : Part::Start;
         m_first = false;
-        return Receive(m_connection, buffer, n, part);
-    }
-    bool NextFileName(std::string& fileName)
-    {
-        unsigned char field[kNameFieldSize];
-        if (!Next(field, sizeof field))
-            return false;
-        fileName = ReceivedFileName(NameFromField(field));
-        return true;
+        return part;
     }
 
 private:
-    RemoteConnection& m_connection;
     bool m_first = true;
 };
 
@@ -135,9 +125,9 @@ void ListLayouts(RemoteConnection& connection, RemoteHost& host)
 
 void LoadLayouts(RemoteConnection& connection, RemoteHost& host)
 {
-    Records names(connection);
+    RecordParts parts;
     std::string fileName;
-    while (names.NextFileName(fileName)) {
+    while (ReceiveFileName(connection, fileName, parts.Next())) {
         if (!host.LoadLayout(fileName))
             return;
         SendInt32(connection, 1);
@@ -146,9 +136,9 @@ void LoadLayouts(RemoteConnection& connection, RemoteHost& host)
 
 void DeleteLayouts(RemoteConnection& connection, RemoteHost& host)
 {
-    Records names(connection);
+    RecordParts parts;
     std::string fileName;
-    while (names.NextFileName(fileName)) {
+    while (ReceiveFileName(connection, fileName, parts.Next())) {
         // An empty name would be the folder itself; only files go.
         if (!fileName.empty()) {
             std::error_code error;
@@ -221,9 +211,9 @@ void ListWindows(RemoteConnection& connection, RemoteHost& host)
 
 void OpenWindows(RemoteConnection& connection, RemoteHost& host)
 {
-    Records records(connection);
+    RecordParts parts;
     unsigned char bytes[kWindowRecordSize];
-    while (records.Next(bytes, sizeof bytes)) {
+    while (Receive(connection, bytes, sizeof bytes, parts.Next())) {
         if (!host.OpenWindow(GetWindowRecord(bytes)))
             return;
         SendInt32(connection, 1);
@@ -241,9 +231,9 @@ bool CloseWindow(RemoteConnection& connection, RemoteHost& host)
 
 void MoveWindows(RemoteConnection& connection, RemoteHost& host)
 {
-    Records records(connection);
+    RecordParts parts;
     unsigned char bytes[kMoveRecordSize];
-    while (records.Next(bytes, sizeof bytes))
+    while (Receive(connection, bytes, sizeof bytes, parts.Next()))
         if (!host.MoveWindow(GetMoveRecord(bytes)))
             return;
 }

@@ -2,7 +2,11 @@
 // what the session asks of it.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -15,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "remote/ConnectionSlots.h"
 #include "remote/RemoteSession.h"
 #include "remote/RemoteSockets.h"
 
@@ -134,6 +139,20 @@ private:
     std::chrono::steady_clock::time_point m_started;
     std::thread m_server;
 };
+
+// A loopback connection to the port; reads give up after 5 s.
+int Connect(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval timeout{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    return fd;
+}
 
 // The child's exit status, or minus the signal that ended it.
 int WaitForChild(pid_t child)
@@ -448,6 +467,63 @@ TEST_F(RemoteSessionTest, PausesBetweenRequestsWithinTheIdleDeadlineKeepTheConne
     EXPECT_EQ(peer.Read(4), Ints({1}));
     EXPECT_EQ(host.closed, (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(host.loads, (std::vector<std::string>{"a.sav", "b.sav"}));
+}
+
+TEST_F(RemoteSessionTest, AcceptedConnectionsBeyondTheRoomEndTheOnesIdleLongest)
+{
+    constexpr int kRoom = 16, kIdle = 20;
+    const int listener = OpenListenSocket(0, "127.0.0.1");
+    ASSERT_GE(listener, 0);
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &length);
+    const int port = ntohs(bound.sin_port);
+    host.system.desktopWidth = 7;
+    ConnectionSlots slots(kRoom);
+    std::atomic<int> stop{0};
+    const int wake = eventfd(0, EFD_CLOEXEC);
+    std::mutex threadsLock;
+    std::vector<std::thread> threads;
+    std::thread acceptor([&] {
+        AcceptConnections(listener, stop, wake, slots, [&](int socket, std::shared_ptr<ConnectionActivity> activity) {
+            std::lock_guard<std::mutex> guard(threadsLock);
+            threads.emplace_back([&, socket, activity] {
+                ServeConnection(socket, host, RemoteDeadlines(), activity.get());
+                slots.Release(socket);
+                close(socket);
+            });
+            return true;
+        });
+    });
+
+    std::vector<int> idle;
+    for (int i = 0; i < kIdle; ++i)
+        idle.push_back(Connect(port));
+    const int newcomer = Connect(port);
+    const Bytes request = Ints({OP_SYSTEM_INFO});
+    SendAll(newcomer, request.data(), request.size());
+    unsigned char reply[12];
+    EXPECT_EQ(ReceiveAll(newcomer, reply, sizeof reply), sizeof reply);
+    EXPECT_EQ(Bytes(reply, reply + sizeof reply), Ints({0, 7, 0}));
+    close(newcomer);
+    for (int i = 0; i < kIdle; ++i) {
+        pollfd waiting{idle[i], POLLIN, 0};
+        const bool ended = poll(&waiting, 1, i < kIdle + 1 - kRoom ? 2000 : 0) == 1;
+        EXPECT_EQ(ended, i < kIdle + 1 - kRoom) << "connection " << i;
+    }
+
+    stop = 1;
+    const std::uint64_t one = 1;
+    EXPECT_EQ(write(wake, &one, sizeof one), 8);
+    acceptor.join();
+    slots.ShutDownAll();
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(slots.Count(), 0u);
+    for (int fd : idle)
+        close(fd);
+    close(wake);
+    CloseListenSocket(listener);
 }
 
 TEST_F(RemoteSessionTest, AnUploadThatCannotBeWrittenLeavesNoFile)
