@@ -61,6 +61,20 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// rename that fails when something is at to already.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // A file system without the flag: a second link fails on an existing name too.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& target) : m_target(ResolvedTarget(target))
@@ -103,7 +117,11 @@ bool ReplacingFile::SetPermissions(unsigned mode)
     return !m_failed;
 }
 
-bool ReplacingFile::Commit()
+bool ReplacingFile::Commit() { return Finish(true); }
+
+bool ReplacingFile::CommitNew() { return Finish(false); }
+
+bool ReplacingFile::Finish(bool replace)
 {
     if (m_fd < 0)
         return false;
@@ -114,7 +132,7 @@ bool ReplacingFile::Commit()
     ok = ok && fsync(m_fd) == 0;
     ok = close(m_fd) == 0 && ok;
     m_fd = -1;
-    ok = ok && rename(m_temporary.c_str(), m_target.c_str()) == 0;
+    ok = ok && (replace ? rename(m_temporary.c_str(), m_target.c_str()) == 0 : RenameNoReplace(m_temporary, m_target));
     if (!ok) {
         unlink(m_temporary.c_str());
         m_temporary.clear();

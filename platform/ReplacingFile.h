@@ -35,6 +35,9 @@ public:
     // gets 0666 less the umask). false when anything failed: the target is
     // untouched and the temporary file removed.
     bool Commit();
+    // Commit for a file that must not replace one: the rename fails (false,
+    // the temporary removed) when a file has appeared at the target meanwhile.
+    bool CommitNew();
     // Drops what was written: the temporary file is removed, the target kept.
     void Discard();
 
@@ -42,6 +45,8 @@ public:
     const std::string& TemporaryPath() const { return m_temporary; }
 
 private:
+    bool Finish(bool replace);
+
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;

@@ -9,11 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <set>
 #include <thread>
 
 #include "CommandHandOff.h"
+#include "ConnectionSlots.h"
 #include "ProgramRemoteHost.h"
 #include "RemoteSockets.h"
 #include "app/tsFrame.h"
@@ -27,25 +26,11 @@ namespace {
 std::string g_layoutsDir;
 std::string g_listenAddress;
 
-// The open connections, so that the end of the program can wake clients
-// blocked in a read; each socket is still closed only by its own thread.
-std::mutex g_clientsLock;
-std::set<int> g_clientSockets;
+RemoteDeadlines g_deadlines;
 
-bool AddClient(int socket)
-{
-    std::lock_guard<std::mutex> guard(g_clientsLock);
-    if (g_clientSockets.size() >= static_cast<std::size_t>(kMaxClients))
-        return false;
-    g_clientSockets.insert(socket);
-    return true;
-}
-
-void RemoveClient(int socket)
-{
-    std::lock_guard<std::mutex> guard(g_clientsLock);
-    g_clientSockets.erase(socket);
-}
+// The open connections of both ports, so that a newcomer finds room and the
+// end of the program can wake clients waiting on their peers.
+ConnectionSlots g_clients(kMaxClients);
 
 void Listen(int port, tsFrame* frame)
 {
@@ -55,21 +40,14 @@ void Listen(int port, tsFrame* frame)
         std::fprintf(stderr, "panoply-manager: remote control on port %d unavailable (%s)\n", port, error.c_str());
         return;
     }
-    while (!StopRequested()) {
-        const int socket = AcceptConnection(listener, g_stopListening, ListenWakeDescriptor());
-        if (socket < 0)
-            continue;
-        if (!AddClient(socket)) {
-            CloseConnection(socket);
-            continue;
-        }
-        auto* client = new ClientThread(socket, frame);
-        if (client->Create() != wxTHREAD_NO_ERROR || client->Run() != wxTHREAD_NO_ERROR) {
-            delete client;
-            RemoveClient(socket);
-            CloseConnection(socket);
-        }
-    }
+    AcceptConnections(listener, g_stopListening, ListenWakeDescriptor(), g_clients,
+                      [frame](int socket, std::shared_ptr<ConnectionActivity> activity) {
+                          auto* client = new ClientThread(socket, std::move(activity), frame);
+                          if (client->Create() == wxTHREAD_NO_ERROR && client->Run() == wxTHREAD_NO_ERROR)
+                              return true;
+                          delete client;
+                          return false;
+                      });
     CloseListenSocket(listener);
 }
 
@@ -93,7 +71,8 @@ wxThread::ExitCode PreviewThread::Entry()
     return 0;
 }
 
-ClientThread::ClientThread(int socket, tsFrame* frame) : wxThread(wxTHREAD_DETACHED), m_socket(socket), m_frame(frame)
+ClientThread::ClientThread(int socket, std::shared_ptr<ConnectionActivity> activity, tsFrame* frame)
+    : wxThread(wxTHREAD_DETACHED), m_socket(socket), m_activity(std::move(activity)), m_frame(frame)
 {
 }
 
@@ -101,8 +80,8 @@ wxThread::ExitCode ClientThread::Entry()
 {
     wxLogNull quiet;
     ProgramRemoteHost host(g_layoutsDir, g_snapshotPath);
-    ServeConnection(m_socket, host);
-    RemoveClient(m_socket);
+    ServeConnection(m_socket, host, g_deadlines, m_activity.get());
+    g_clients.Release(m_socket);
     shutdown(m_socket, SHUT_RDWR);
     CloseConnection(m_socket);
     return 0;
@@ -126,6 +105,7 @@ void StartListeners(tsFrame* frame)
     g_snapshotPath = PathText(snapshot);
     const char* address = std::getenv("PANOPLY_REMOTE_ADDRESS");
     g_listenAddress = address ? address : "";
+    g_deadlines = RemoteDeadlinesFromEnvironment();
     g_wakeCommandTimer = WakeCommandTimer;
     g_serverThread = new ServerThread(frame);
     g_serverThread->Run();
@@ -143,20 +123,10 @@ void EndListeners()
             *thread = nullptr;
         }
     }
-    {
-        std::lock_guard<std::mutex> guard(g_clientsLock);
-        for (int socket : g_clientSockets)
-            shutdown(socket, SHUT_RDWR);
-    }
+    g_clients.ShutDownAll();
     // The woken clients end within a polling step; bounded, so a stuck peer
     // cannot hold the exit.
-    for (int i = 0; i < 50; ++i) {
-        {
-            std::lock_guard<std::mutex> guard(g_clientsLock);
-            if (g_clientSockets.empty())
-                break;
-        }
+    for (int i = 0; i < 50 && g_clients.Count() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     g_wakeCommandTimer = [] {};
 }

@@ -3,8 +3,10 @@
 // each connection.
 #include <wx/thread.h>
 
+#include <memory>
 #include <string>
 
+class ConnectionActivity;
 class tsFrame;
 
 class ServerThread : public wxThread {
@@ -27,12 +29,13 @@ private:
 
 class ClientThread : public wxThread {
 public:
-    ClientThread(int socket, tsFrame* frame);
+    ClientThread(int socket, std::shared_ptr<ConnectionActivity> activity, tsFrame* frame);
     ExitCode Entry() override;
 
 private:
     int m_socket;
-    tsFrame* m_frame;
+    std::shared_ptr<ConnectionActivity> m_activity;
+    [[maybe_unused]] tsFrame* m_frame;  // the session reaches the program through its host
 };
 
 extern ServerThread* g_serverThread;
@@ -40,7 +43,8 @@ extern PreviewThread* g_previewThread;
 // "image.jpg" of the data folder.
 extern std::string g_snapshotPath;
 
-// At most this many connections are served at once; more are closed at once.
+// At most this many connections are open at once; a newcomer beyond them takes
+// the place of the connection that has waited on its peer longest.
 constexpr int kMaxClients = 256;
 
 // Starts both listeners (the ports may be moved by PANOPLY_SERVER_PORT and

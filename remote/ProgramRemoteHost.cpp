@@ -75,10 +75,10 @@ bool ProgramRemoteHost::MoveWindow(const RemoteMoveRecord& record)
     return PostRequest(g_moveTurn, g_moveWindowRequest, kPollMs, [&] { g_moveRecord = record; }, Nothing);
 }
 
-bool ProgramRemoteHost::Snapshot(std::int32_t input, const std::function<void(const std::string& path)>& send)
+bool ProgramRemoteHost::Snapshot(std::int32_t input, const std::function<void(const std::string& path)>& take)
 {
     return PostRequest(g_captureTurn, g_captureRequest, kSnapshotPollMs, [&] { g_captureInput = input; },
-                       [&] { send(m_snapshotPath); });
+                       [&] { take(m_snapshotPath); });
 }
 
 void ProgramRemoteHost::LayoutsDeleted()

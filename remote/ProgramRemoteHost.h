@@ -16,7 +16,7 @@ public:
     bool CloseWindow(std::int32_t windowId) override;
     bool ListWindows(std::vector<RemoteWindowRecord>& windows) override;
     bool MoveWindow(const RemoteMoveRecord& record) override;
-    bool Snapshot(std::int32_t input, const std::function<void(const std::string& path)>& send) override;
+    bool Snapshot(std::int32_t input, const std::function<void(const std::string& path)>& take) override;
     void LayoutsDeleted() override;
     RemoteSystemInfo SystemInfo() override;
     RemoteCaptureInfo CaptureInfo(std::int32_t input) override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RemoteConnection.h"
 #include "RemoteWire.h"
 
 class RemoteHost {
@@ -25,9 +26,10 @@ public:
     virtual bool CloseWindow(std::int32_t windowId) = 0;
     virtual bool ListWindows(std::vector<RemoteWindowRecord>& windows) = 0;
     virtual bool MoveWindow(const RemoteMoveRecord& record) = 0;
-    // Writes the snapshot of the input and calls send with its path while the
-    // file is still the client's; false as for the others.
-    virtual bool Snapshot(std::int32_t input, const std::function<void(const std::string& path)>& send) = 0;
+    // Writes the snapshot of the input and calls take with its path while the
+    // file is still the client's (take reads it; the bytes are sent after the
+    // call has returned); false as for the others.
+    virtual bool Snapshot(std::int32_t input, const std::function<void(const std::string& path)>& take) = 0;
     // Queues the delete panel's refill; the session does not wait for it.
     virtual void LayoutsDeleted() = 0;
     // Copies of the binding's tables; all zero without a binding.
@@ -39,5 +41,8 @@ public:
 // its values are read and dropped.
 constexpr std::uint64_t kMaxUploadBytes = 1u << 20;
 
-// Serves the connection until it ends. Does not close the socket.
-void ServeConnection(int socket, RemoteHost& host);
+// Serves the connection until it ends, or until its peer keeps it waiting past
+// one of the deadlines. Does not close the socket. activity (may be null) is
+// kept up to date for the listeners.
+void ServeConnection(int socket, RemoteHost& host, const RemoteDeadlines& deadlines = RemoteDeadlines(),
+                     ConnectionActivity* activity = nullptr);

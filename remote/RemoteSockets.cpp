@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
@@ -78,45 +79,93 @@ void CloseConnection(int socket)
         close(socket);
 }
 
+namespace {
+
+// Waits until the socket is ready for events or the deadline has passed;
+// false at the deadline or on an error.
+bool WaitForSocket(int socket, short events, SocketClock::time_point deadline)
+{
+    for (;;) {
+        int timeoutMs = -1;
+        if (deadline != SocketClock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SocketClock::now()).count();
+            if (left <= 0)
+                return false;
+            timeoutMs = left > INT_MAX ? INT_MAX : static_cast<int>(left);
+        }
+        pollfd waiting{socket, events, 0};
+        const int ready = poll(&waiting, 1, timeoutMs);
+        if (ready > 0)
+            return true;  // readable, writable, closed or failed: the call that follows tells which
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+}  // namespace
+
+std::size_t ReceiveSomeBy(int socket, void* buffer, std::size_t n, SocketClock::time_point deadline)
+{
+    for (;;) {
+        if (!WaitForSocket(socket, POLLIN, deadline))
+            return 0;
+        const ssize_t got = recv(socket, buffer, n, MSG_DONTWAIT);
+        if (got > 0)
+            return static_cast<std::size_t>(got);
+        if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return 0;
+    }
+}
+
+std::size_t SendAllBy(int socket, const void* buffer, std::size_t n, SocketClock::time_point deadline)
+{
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        if (!WaitForSocket(socket, POLLOUT, deadline))
+            return 0;
+        // Without waiting: a blocking send of more than the buffer takes would
+        // wait for the peer past the deadline.
+        const ssize_t sent = send(socket, bytes + done, n - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0)
+            done += static_cast<std::size_t>(sent);
+        else if (sent == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return 0;
+    }
+    return n;
+}
+
 std::size_t ReceiveAll(int socket, void* buffer, std::size_t n)
 {
     auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = recv(socket, bytes + done, n - done, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t got = ReceiveSomeBy(socket, bytes + done, n - done, SocketClock::time_point::max());
+        if (got == 0)
             return 0;
-        done += static_cast<std::size_t>(got);
+        done += got;
     }
     return n;
 }
 
 std::size_t SendAll(int socket, const void* buffer, std::size_t n)
 {
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t sent = send(socket, bytes + done, n - done, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return 0;
-        done += static_cast<std::size_t>(sent);
-    }
-    return n;
+    return SendAllBy(socket, buffer, n, SocketClock::time_point::max());
+}
+
+long NumberFromEnvironment(const char* variable, long lowest, long highest, long defaultValue)
+{
+    const char* text = std::getenv(variable);
+    if (!text || !*text)
+        return defaultValue;
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || number < lowest || number > highest)
+        return defaultValue;
+    return number;
 }
 
 int PortFromEnvironment(const char* variable, int defaultPort)
 {
-    const char* text = std::getenv(variable);
-    if (!text || !*text)
-        return defaultPort;
-    char* end = nullptr;
-    errno = 0;
-    const long port = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || port < 0 || port > 65535)
-        return defaultPort;
-    return static_cast<int>(port);
+    return static_cast<int>(NumberFromEnvironment(variable, 0, 65535, defaultPort));
 }

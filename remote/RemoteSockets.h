@@ -3,8 +3,11 @@
 // whole-field reads and writes the protocol is made of. Sends never raise
 // SIGPIPE and interrupted calls are retried.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
+
+using SocketClock = std::chrono::steady_clock;
 
 // A listening socket on the port and IPv4 address ("" or "0.0.0.0": every
 // address), with SO_REUSEADDR and room for a burst of connections; -1 on failure, with the
@@ -23,6 +26,15 @@ std::size_t ReceiveAll(int socket, void* buffer, std::size_t n);
 // n when all n bytes went out; 0 on an error or a send that took nothing.
 std::size_t SendAll(int socket, const void* buffer, std::size_t n);
 
+// One receive of at most n bytes that waits no later than deadline: the count
+// received, 0 when the peer closed, on an error or at the deadline.
+std::size_t ReceiveSomeBy(int socket, void* buffer, std::size_t n, SocketClock::time_point deadline);
+// SendAll that gives up (0) when the peer has not taken every byte by deadline.
+std::size_t SendAllBy(int socket, const void* buffer, std::size_t n, SocketClock::time_point deadline);
+
+// The number in the environment variable when it holds a decimal number from
+// lowest to highest, else the default.
+long NumberFromEnvironment(const char* variable, long lowest, long highest, long defaultValue);
 // The port from the environment variable when it holds a number of 0 (any
 // free port) to 65535, else the default.
 int PortFromEnvironment(const char* variable, int defaultPort);

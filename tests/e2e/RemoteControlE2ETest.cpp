@@ -6,11 +6,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +131,7 @@ protected:
         unsetenv("PANOPLY_SERVER_PORT");
         unsetenv("PANOPLY_PREVIEW_PORT");
         unsetenv("PANOPLY_REMOTE_ADDRESS");
+        unsetenv("PANOPLY_REMOTE_IDLE_SECONDS");
     }
 
     void Start()
@@ -325,6 +329,72 @@ TEST_F(RemoteControlTest, SixtyFourClientsAtOnceLoseNoRequest)
         EXPECT_EQ(failures[c], 0) << "client " << c << ", first at request " << firstFailed[c];
     EXPECT_EQ(Values(Exchange(serverPort, Ints({kSystem}))).size(), 17u);
     EXPECT_TRUE(Exchange(previewPort, Ints({kListWindows})).empty());
+}
+
+// Whether the program has ended the connection: its end came within wait.
+bool EndedWithin(int fd, std::chrono::milliseconds wait)
+{
+    pollfd waiting{fd, POLLIN, 0};
+    if (poll(&waiting, 1, static_cast<int>(wait.count())) <= 0)
+        return false;
+    char byte;
+    return recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// More idle clients than the program has room for (256): a newcomer is
+// answered at once, the connections idle longest made room for it, and the
+// others end after the idle deadline.
+TEST_F(RemoteControlTest, IdleClientsMakeRoomForANewcomerAndEndAfterTheirDeadline)
+{
+    constexpr int kIdle = 300, kSlots = 256;
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 1024 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 1024);
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < kIdle + 64)
+        GTEST_SKIP() << "too few file descriptors for " << kIdle << " connections: " << files.rlim_cur;
+    constexpr auto kIdleDeadline = 6s;
+    setenv("PANOPLY_REMOTE_IDLE_SECONDS", "6", 1);
+    Start();
+    ASSERT_EQ(Exchange(serverPort, Ints({kSystem})).size(), 68u);
+
+    std::vector<int> idle;
+    std::vector<std::chrono::steady_clock::time_point> connected;
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(Connect(serverPort));
+        connected.push_back(std::chrono::steady_clock::now());
+        ASSERT_GE(idle.back(), 0) << i;
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    const Bytes reply = Exchange(serverPort, Ints({kSystem}));
+    const auto answered = std::chrono::steady_clock::now() - asked;
+    EXPECT_EQ(reply.size(), 68u) << "the newcomer is served";
+    EXPECT_LT(answered, 1s);
+    std::printf("newcomer beside %d idle connections answered in %.1f ms\n", kIdle,
+                std::chrono::duration<double, std::milli>(answered).count());
+
+    // Room was made by ending the oldest, well before their deadline.
+    const int made = kIdle + 1 - kSlots;
+    for (int i = 0; i < made; ++i)
+        EXPECT_TRUE(EndedWithin(idle[i], 2s)) << "connection " << i << " of the oldest";
+    ASSERT_LT(std::chrono::steady_clock::now() - connected.front(), kIdleDeadline);
+    for (int i = made; i < kIdle; ++i)
+        EXPECT_FALSE(EndedWithin(idle[i], 0ms)) << "connection " << i << " is younger";
+
+    // The rest end once they have been idle for the deadline.
+    EXPECT_TRUE(EndedWithin(idle.back(), 15s));
+    const auto lastAfter = std::chrono::steady_clock::now() - connected.back();
+    EXPECT_GE(lastAfter, kIdleDeadline - 500ms);
+    EXPECT_LT(lastAfter, kIdleDeadline + 4s);
+    int ended = 0;
+    for (int i = made; i < kIdle; ++i)
+        ended += EndedWithin(idle[i], 1s) ? 1 : 0;
+    EXPECT_EQ(ended, kIdle - made);
+    for (int fd : idle)
+        close(fd);
+    EXPECT_EQ(Exchange(previewPort, Ints({kSystem})).size(), 68u);
 }
 
 }  // namespace

@@ -141,6 +141,22 @@ TEST_F(ReplacingFileTest, ANewFileIsCreatedAndALinkKeepsPointingAtTheReplacedFil
     EXPECT_EQ(Contents(target), "through the link");
 }
 
+TEST_F(ReplacingFileTest, ANewFileNeverReplacesOneThatAppearedMeanwhile)
+{
+    ReplacingFile fresh(target.string());
+    ASSERT_TRUE(fresh.Write("new"));
+    EXPECT_TRUE(fresh.CommitNew());
+    EXPECT_EQ(Contents(target), "new");
+
+    // Another writer creates the file while this one is still writing.
+    ReplacingFile late(target.string());
+    ASSERT_TRUE(late.Write("late"));
+    Put(target, "the other writer's");
+    EXPECT_FALSE(late.CommitNew());
+    EXPECT_EQ(Contents(target), "the other writer's");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Layout.sav"}) << "the temporary is removed";
+}
+
 TEST_F(ReplacingFileTest, NothingButARegularFileIsReplaced)
 {
     const fs::path fifo = fs::path(folder.Path()) / "Fifo.sav";

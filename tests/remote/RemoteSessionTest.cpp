@@ -2,20 +2,31 @@
 // what the session asks of it.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "layouts/LayoutNames.h"
+#include "remote/ConnectionSlots.h"
 #include "remote/RemoteSession.h"
 #include "remote/RemoteSockets.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -80,6 +91,79 @@ Bytes operator+(Bytes a, const Bytes& b)
     return a;
 }
 
+// The client's end of a connection that a thread serves with the given
+// deadlines; reads give up after 5 s, so a server that never ends the
+// connection fails the test instead of hanging it.
+class Peer {
+public:
+    Peer(RemoteHost& host, const RemoteDeadlines& deadlines)
+    {
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, m_pair), 0);
+        timeval timeout{5, 0};
+        setsockopt(m_pair[0], SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        m_started = std::chrono::steady_clock::now();
+        m_server = std::thread([this, &host, deadlines] {
+            ServeConnection(m_pair[1], host, deadlines);
+            close(m_pair[1]);
+        });
+    }
+    ~Peer()
+    {
+        shutdown(m_pair[0], SHUT_RDWR);
+        m_server.join();
+        close(m_pair[0]);
+    }
+    bool Send(const Bytes& bytes) { return SendAll(m_pair[0], bytes.data(), bytes.size()) == bytes.size(); }
+    void EndSending() { shutdown(m_pair[0], SHUT_WR); }
+    // The next n bytes (fewer when the connection ends or 5 s pass).
+    Bytes Read(std::size_t n)
+    {
+        Bytes got(n);
+        std::size_t at = 0;
+        for (ssize_t r; at < n && (r = recv(m_pair[0], got.data() + at, n - at, 0)) > 0;)
+            at += static_cast<std::size_t>(r);
+        got.resize(at);
+        return got;
+    }
+    // Whether the server ended the connection (rather than 5 s passing), and
+    // when, counted from the start or the last Mark.
+    bool Ended(std::chrono::steady_clock::duration& after)
+    {
+        char byte;
+        const ssize_t r = recv(m_pair[0], &byte, 1, 0);
+        after = std::chrono::steady_clock::now() - m_started;
+        return r == 0;
+    }
+    void Mark() { m_started = std::chrono::steady_clock::now(); }
+
+private:
+    int m_pair[2] = {-1, -1};
+    std::chrono::steady_clock::time_point m_started;
+    std::thread m_server;
+};
+
+// A loopback connection to the port; reads give up after 5 s.
+int Connect(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval timeout{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    return fd;
+}
+
+// The child's exit status, or minus the signal that ended it.
+int WaitForChild(pid_t child)
+{
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
 class RemoteSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -123,6 +207,13 @@ protected:
         return text.str();
     }
     void Touch(const std::string& name) { std::ofstream(host.dir + "/" + name) << "x"; }
+    std::vector<std::string> Entries()
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(host.dir))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
 
     FakeHost host;
 };
@@ -313,12 +404,233 @@ TEST_F(RemoteSessionTest, SecondUploadOfTheSameNewNameIsToldItExists)
 
     EXPECT_EQ(Exchange(Ints({OP_UPLOAD_LAYOUT}) + Name("same")), Ints({0}));
 
+    // With values on their way the layout is not listed yet, and still taken.
     const Bytes value = Ints({42});
     SendAll(first[0], value.data(), value.size());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(ListLayoutNamesInFolder(host.dir).empty());
+    EXPECT_EQ(Exchange(Ints({OP_UPLOAD_LAYOUT}) + Name("same")), Ints({0}));
     shutdown(first[0], SHUT_WR);
     server.join();
     close(first[0]);
     EXPECT_EQ(FileText("same.sav"), "      42");
+}
+
+TEST_F(RemoteSessionTest, APartOfARequestIsEndedAfterTheRequestDeadline)
+{
+    RemoteDeadlines deadlines;
+    deadlines.idle = 30s;
+    deadlines.request = 300ms;
+    struct Case {
+        const char* what;
+        Bytes sent;
+        Bytes answer;
+        bool drip;  // one byte every 50 ms, never the whole field within the deadline
+    } cases[] = {
+        {"half an opcode", Bytes{4, 0}, {}, false},
+        {"an opcode without its window id", Ints({OP_CLOSE_WINDOW}), {}, false},
+        {"half a window id", Ints({OP_CLOSE_WINDOW}) + Bytes{1, 2}, {}, false},
+        {"half of a load's name", Ints({OP_LOAD_LAYOUTS}) + Bytes(50, 'a'), {}, false},
+        {"half of the next name", Ints({OP_LOAD_LAYOUTS}) + Name("a.sav") + Bytes(3, 'b'), Ints({1}), false},
+        {"half an upload value", Ints({OP_UPLOAD_LAYOUT}) + Name("slow") + Bytes{1}, Ints({1}), false},
+        {"a name a byte at a time", Ints({OP_LOAD_LAYOUTS}) + Name("dripped.sav"), {}, true},
+    };
+    for (const Case& c : cases) {
+        Peer peer(host, deadlines);
+        if (c.drip) {
+            // Until the server has ended the connection, and the send fails.
+            for (std::size_t at = 0; at < c.sent.size() && peer.Send(Bytes{c.sent[at]}); ++at)
+                std::this_thread::sleep_for(50ms);
+        } else {
+            peer.Send(c.sent);
+        }
+        EXPECT_EQ(peer.Read(c.answer.size()), c.answer) << c.what;
+        std::chrono::steady_clock::duration after;
+        EXPECT_TRUE(peer.Ended(after)) << c.what << ": never ended";
+        EXPECT_GE(after, 250ms) << c.what;
+        EXPECT_LT(after, 3s) << c.what;
+    }
+    EXPECT_EQ(host.loads, (std::vector<std::string>{"a.sav"}));
+    EXPECT_TRUE(Entries().empty()) << "an upload whose one value never came makes no file";
+}
+
+TEST_F(RemoteSessionTest, AnIdleConnectionIsEndedAfterTheIdleDeadline)
+{
+    RemoteDeadlines deadlines;
+    deadlines.idle = 300ms;
+    deadlines.request = 30s;
+    {
+        Peer silent(host, deadlines);
+        std::chrono::steady_clock::duration after;
+        EXPECT_TRUE(silent.Ended(after)) << "a peer that never sends";
+        EXPECT_GE(after, 250ms);
+        EXPECT_LT(after, 3s);
+    }
+    // After a served request the idle deadline runs again.
+    Peer served(host, deadlines);
+    served.Send(Ints({OP_CLOSE_WINDOW, 5}));
+    EXPECT_EQ(served.Read(4), Ints({1}));
+    served.Mark();
+    std::chrono::steady_clock::duration after;
+    EXPECT_TRUE(served.Ended(after));
+    EXPECT_GE(after, 250ms);
+    EXPECT_LT(after, 3s);
+}
+
+TEST_F(RemoteSessionTest, PausesBetweenRequestsWithinTheIdleDeadlineKeepTheConnection)
+{
+    // Pauses longer than the request deadline, between requests and between
+    // the records of a repeated one.
+    RemoteDeadlines deadlines;
+    deadlines.idle = 3s;
+    deadlines.request = 150ms;
+    Peer peer(host, deadlines);
+    for (std::int32_t id : {1, 2, 3}) {
+        peer.Send(Ints({OP_CLOSE_WINDOW, id}));
+        EXPECT_EQ(peer.Read(4), Ints({1})) << id;
+        std::this_thread::sleep_for(400ms);
+    }
+    peer.Send(Ints({OP_LOAD_LAYOUTS}) + Name("a.sav"));
+    EXPECT_EQ(peer.Read(4), Ints({1}));
+    std::this_thread::sleep_for(400ms);
+    peer.Send(Name("b.sav"));
+    EXPECT_EQ(peer.Read(4), Ints({1}));
+    EXPECT_EQ(host.closed, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(host.loads, (std::vector<std::string>{"a.sav", "b.sav"}));
+}
+
+TEST_F(RemoteSessionTest, AcceptedConnectionsBeyondTheRoomEndTheOnesIdleLongest)
+{
+    constexpr int kRoom = 16, kIdle = 20;
+    const int listener = OpenListenSocket(0, "127.0.0.1");
+    ASSERT_GE(listener, 0);
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &length);
+    const int port = ntohs(bound.sin_port);
+    host.system.desktopWidth = 7;
+    ConnectionSlots slots(kRoom);
+    std::atomic<int> stop{0};
+    const int wake = eventfd(0, EFD_CLOEXEC);
+    std::mutex threadsLock;
+    std::vector<std::thread> threads;
+    std::thread acceptor([&] {
+        AcceptConnections(listener, stop, wake, slots, [&](int socket, std::shared_ptr<ConnectionActivity> activity) {
+            std::lock_guard<std::mutex> guard(threadsLock);
+            threads.emplace_back([&, socket, activity] {
+                ServeConnection(socket, host, RemoteDeadlines(), activity.get());
+                slots.Release(socket);
+                close(socket);
+            });
+            return true;
+        });
+    });
+
+    std::vector<int> idle;
+    for (int i = 0; i < kIdle; ++i)
+        idle.push_back(Connect(port));
+    const int newcomer = Connect(port);
+    const Bytes request = Ints({OP_SYSTEM_INFO});
+    SendAll(newcomer, request.data(), request.size());
+    unsigned char reply[12];
+    EXPECT_EQ(ReceiveAll(newcomer, reply, sizeof reply), sizeof reply);
+    EXPECT_EQ(Bytes(reply, reply + sizeof reply), Ints({0, 7, 0}));
+    close(newcomer);
+    for (int i = 0; i < kIdle; ++i) {
+        pollfd waiting{idle[i], POLLIN, 0};
+        const bool ended = poll(&waiting, 1, i < kIdle + 1 - kRoom ? 2000 : 0) == 1;
+        EXPECT_EQ(ended, i < kIdle + 1 - kRoom) << "connection " << i;
+    }
+
+    stop = 1;
+    const std::uint64_t one = 1;
+    EXPECT_EQ(write(wake, &one, sizeof one), 8);
+    acceptor.join();
+    slots.ShutDownAll();
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(slots.Count(), 0u);
+    for (int fd : idle)
+        close(fd);
+    close(wake);
+    CloseListenSocket(listener);
+}
+
+TEST_F(RemoteSessionTest, AnUploadThatCannotBeWrittenLeavesNoFile)
+{
+    // A file-size limit stands in for a full disk: writes past it fail (EFBIG).
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        close(pair[0]);
+        ServeConnection(pair[1], host);
+        _exit(0);
+    }
+    close(pair[1]);
+    Bytes request = Ints({OP_UPLOAD_LAYOUT}) + Name("full");
+    for (std::int32_t value = 0; value < 100; ++value)
+        PutInt32(request, value);
+    SendAll(pair[0], request.data(), request.size());
+    shutdown(pair[0], SHUT_WR);
+    unsigned char answer[8];
+    EXPECT_EQ(ReceiveAll(pair[0], answer, 4), 4u);
+    EXPECT_EQ(GetInt32(answer), 1) << "the answer comes before the values";
+    EXPECT_EQ(WaitForChild(child), 0);
+    close(pair[0]);
+    EXPECT_TRUE(ListLayoutNamesInFolder(host.dir).empty());
+    EXPECT_TRUE(Entries().empty()) << "neither a partial layout nor its temporary stays";
+}
+
+TEST_F(RemoteSessionTest, AProgramKilledDuringAnUploadLeavesNothingListed)
+{
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pair[0]);
+        ServeConnection(pair[1], host);
+        _exit(0);
+    }
+    close(pair[1]);
+    Bytes request = Ints({OP_UPLOAD_LAYOUT}) + Name("half");
+    constexpr std::int32_t kValues = 10000;  // more than one write's worth
+    for (std::int32_t value = 0; value < kValues; ++value)
+        PutInt32(request, value);
+    SendAll(pair[0], request.data(), request.size());
+    unsigned char answer[4];
+    ASSERT_EQ(ReceiveAll(pair[0], answer, 4), 4u);
+    // Killed once the values it has are on the disk.
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 500 && largest < 64 * 1024; ++i) {
+        std::this_thread::sleep_for(10ms);
+        for (const fs::directory_entry& entry : fs::directory_iterator(host.dir))
+            largest = std::max(largest, entry.file_size());
+    }
+    EXPECT_GE(largest, 64u * 1024);
+    kill(child, SIGKILL);
+    EXPECT_EQ(WaitForChild(child), -SIGKILL);
+    close(pair[0]);
+    EXPECT_TRUE(ListLayoutNamesInFolder(host.dir).empty());
+}
+
+TEST_F(RemoteSessionTest, ALayoutSavedUnderTheNameDuringAnUploadIsKept)
+{
+    Peer peer(host, RemoteDeadlines());
+    peer.Send(Ints({OP_UPLOAD_LAYOUT}) + Name("same"));
+    EXPECT_EQ(peer.Read(4), Ints({1}));
+    peer.Send(Ints({1, 2, 3}));
+    std::this_thread::sleep_for(50ms);
+    std::ofstream(host.dir + "/same.sav") << "the operator's";
+    peer.Send(Ints({4}));
+    peer.EndSending();
+    std::chrono::steady_clock::duration after;
+    EXPECT_TRUE(peer.Ended(after));
+    EXPECT_EQ(FileText("same.sav"), "the operator's");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"same.sav"}) << "the upload's temporary is removed";
 }
 
 TEST_F(RemoteSessionTest, UploadStopsWritingAtItsLimit)
