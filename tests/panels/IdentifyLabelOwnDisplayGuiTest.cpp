@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -21,6 +22,9 @@
 #include "wall/WindowLists.h"
 
 namespace {
+
+// Time for the toolkit to paint a window, also on a machine under load.
+constexpr std::chrono::milliseconds kPainted(10000);
 
 const char kNormalForm[] = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n";
 
@@ -86,7 +90,7 @@ protected:
                                   shown.GetBlue(around.x, around.y));
             ink = Ink(shown, around);
             return corner == *wxWHITE && !ink.IsEmpty();
-        });
+        }, kPainted);
         frame->Destroy();
         PumpEvents();
         return ink;
@@ -125,8 +129,8 @@ TEST_F(IdentifyLabelTest, EveryLabelShowsItsWholeTextForOneAndTwoDigitOutputs)
         PumpUntil([&] {
             shown = CaptureWindow(GetWindowHandle(window));
             ink = shown.IsOk() ? Ink(shown, box) : wxRect();
-            return ink.width >= reference.width;
-        });
+            return ink.width >= reference.width && ink.height >= reference.height;
+        }, kPainted);
         ASSERT_TRUE(shown.IsOk());
         // Every glyph there, as wide and as tall as the text drawn at its own size ...
         EXPECT_NEAR(ink.width, reference.width, 1) << "label " << Text(box) << ", ink " << Text(ink);
