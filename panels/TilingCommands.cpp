@@ -188,6 +188,11 @@ void tsFrame::OnIdentifyGPUs(wxCommandEvent&)
                               wxFONTENCODING_DEFAULT));
         label->SetBackgroundColour(*wxWHITE);
         label->SetForegroundColour(*wxBLACK);
+        // Those sizes are the least: this platform's bold font needs more room
+        // for " GPU %d ", and a cut label would hide the very number it shows.
+        wxSize labelSize = label->GetTextExtent(title);
+        labelSize.IncTo(wxSize(IdentifyLabelWidth(i), 32));
+        label->SetSize(labelSize);
         window->Show();
         window->Update();
         g_engineList.Append(window);

@@ -7,5 +7,6 @@
 // a tiled board of previews. Tests put their own answer here.
 extern bool (*g_ctrlAndAltHeld)();
 
-// The identify label's width for GPU output i: wider for two and three digits.
+// The identify label's least width for GPU output i: wider for two and three
+// digits; the label grows beyond it where its text needs more room.
 int IdentifyLabelWidth(unsigned output);

@@ -1,6 +1,7 @@
 #include "IdentifyGPU.h"
 
 #include "WindowLists.h"
+#include "platform/gui/WindowCalls.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(tsIdentifyGPU, wxFrame)
@@ -32,6 +33,28 @@ tsIdentifyGPU::tsIdentifyGPU(wxWindow* parent, wxWindowID id, const wxString& ti
                              const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style, "frame")
 {
+    // Its label takes no focus, so the keys must reach the window itself.
+    TakeKeysInClientArea(this);
+}
+
+tsIdentifyGPU::~tsIdentifyGPU() { g_engineList.DeleteObject(this); }
+
+void tsIdentifyGPU::AddChild(wxWindowBase* child)
+{
+    // The mouse events of the event table above.
+    const wxEventTypeTag<wxMouseEvent> mouseEvents[] = {
+        wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,      wxEVT_LEFT_DCLICK,
+        wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,    wxEVT_MIDDLE_DCLICK,
+        wxEVT_RIGHT_DOWN,  wxEVT_RIGHT_UP,     wxEVT_RIGHT_DCLICK,
+        wxEVT_AUX1_DOWN,   wxEVT_AUX1_UP,      wxEVT_AUX1_DCLICK,
+        wxEVT_AUX2_DOWN,   wxEVT_AUX2_UP,      wxEVT_AUX2_DCLICK,
+        wxEVT_MOTION,      wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,
+        wxEVT_MOUSEWHEEL,
+    };
+    wxFrame::AddChild(child);
+    for (const auto& type : mouseEvents)
+        child->Bind(type, &tsIdentifyGPU::OnMouse, this);
+    child->Bind(wxEVT_CHAR, &tsIdentifyGPU::OnChar, this);
 }
 
 void tsIdentifyGPU::OnMouse(wxMouseEvent& event)

@@ -8,11 +8,18 @@ class tsIdentifyGPU : public wxFrame {
 public:
     tsIdentifyGPU(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                   const wxSize& size, long style);
+    // Leaves g_engineList when something else closed it (a window manager's
+    // close request, Alt+F4), so that the list never holds a destroyed window.
+    ~tsIdentifyGPU() override;
 
     void OnMouse(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);
-    // Keeps the label at its fixed size: a frame would stretch its only child over itself.
+    // Keeps the label at its size: a frame would stretch its only child over itself.
     void OnSize(wxSizeEvent& event);
+
+    // A child (the label) passes its keys and mouse events to the window's
+    // handlers: the toolkit gives a click over a child to the child alone.
+    void AddChild(wxWindowBase* child) override;
 
 private:
     wxDECLARE_EVENT_TABLE();

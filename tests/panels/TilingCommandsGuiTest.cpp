@@ -327,7 +327,11 @@ TEST_F(TilingCommandsTest, IdentifyLaysAColouredLabelledWindowOverEachOutput)
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetLabel(), title);
         EXPECT_EQ(label->GetPosition(), wxPoint(0, 0));
-        EXPECT_EQ(label->GetSize(), wxSize(i < 10 ? 100 : 115, 32)) << i;
+        // At least 100 x 32 (115 from two digits), larger where the text needs it.
+        EXPECT_GE(label->GetSize().x, i < 10 ? 100 : 115) << i;
+        EXPECT_GE(label->GetSize().y, 32) << i;
+        EXPECT_GE(label->GetSize().x, label->GetTextExtent(title).x) << i;
+        EXPECT_GE(label->GetSize().y, label->GetTextExtent(title).y) << i;
         EXPECT_EQ(label->GetFont().GetPointSize(), 20);
         EXPECT_EQ(label->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
         EXPECT_EQ(label->GetBackgroundColour(), *wxWHITE);

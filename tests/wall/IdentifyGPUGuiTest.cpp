@@ -110,4 +110,20 @@ TEST_F(IdentifyGPUTest, AKeyClosesAll)
     EXPECT_TRUE(g_engineList.IsEmpty());
 }
 
+TEST_F(IdentifyGPUTest, OneClosedByTheWindowManagerLeavesTheListAndTheOthersStillCloseTogether)
+{
+    Start("");
+    std::vector<wxWeakRef<tsIdentifyGPU>> windows = OpenIdentifyWindows();
+    ASSERT_EQ(g_engineList.GetCount(), 4u);
+    windows[1]->Close();  // as the manager's close request does
+    PumpUntil([&] { return !windows[1]; });
+    ASSERT_FALSE(windows[1]);
+    EXPECT_EQ(g_engineList.GetCount(), 3u);
+    EXPECT_EQ(g_engineList.IndexOf(windows[0]), 0);
+
+    CloseIdentifyWindows();
+    PumpEvents();
+    EXPECT_EQ(Open(windows), 0);
+}
+
 }  // namespace
