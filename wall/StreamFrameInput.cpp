@@ -19,6 +19,7 @@
 #include "WallState.h"
 #include "WindowLists.h"
 #include "platform/gui/WindowCalls.h"
+#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/vwAPIClass.h"
 
 namespace {
@@ -166,7 +167,11 @@ void StreamFrame::SetInformationToolTip()
     const wxSize outer = GetSize();
     data.outerWidth = outer.x;
     data.outerHeight = outer.y;
-    data.camera = g_vwAPI->GetCameraRecord(index);
+    // Both copies of the camera record held its password: wiped on the way out.
+    CameraRecord camera = g_vwAPI->GetCameraRecord(index);
+    const CameraRecordWipe wipeRead(camera);
+    data.camera = camera;
+    const CameraRecordWipe wipeTipData(data.camera);
 
     const std::string text = BuildStreamToolTip(data, g_manufacturerName);
     if (text.empty()) {
