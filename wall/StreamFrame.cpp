@@ -178,6 +178,7 @@ void StreamFrame::OnMove(wxMoveEvent&)
     if (!g_vwAPI || g_testMode)
         return;
     m_pending = true;
+    m_moved = true;
     // Black while moving: the overlay behind the key colour would lag behind.
     if (OverlayActive()) {
         SetBackgroundColour(*wxBLACK);
@@ -205,8 +206,9 @@ void StreamFrame::OnIdle(wxIdleEvent&)
     if (!m_pending || !g_vwAPI)
         return;
     // A window being dragged is not at rest yet: its labels stay up until the
-    // button is released.
-    if (LeftButtonHeld()) {
+    // button is released. Only a move can be a drag: the button is asked for
+    // (a round trip to the X server) only then, not for every new window.
+    if (m_moved && LeftButtonHeld()) {
         WakeIdleOnLeftRelease();
         return;
     }
@@ -218,6 +220,7 @@ void StreamFrame::OnIdle(wxIdleEvent&)
     if (!m_bordered)
         g_vwAPI->NotifyWindowResized(index, GetHWND());
     m_pending = false;
+    m_moved = false;
     // The key colour returns, and with it the overlay, once the window rests.
     if (OverlayActive()) {
         KeyColourBackground();
