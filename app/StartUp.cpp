@@ -28,6 +28,7 @@
 #include "platform/Registry.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/ListenerThreads.h"
+#include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
 #include "wall/WallState.h"
 #include "wall/WindowTransparency.h"
@@ -291,6 +292,9 @@ bool StartApplication(const std::vector<std::string>& arguments)
             return false;
         }
     }
+
+    // The icon of the program's windows, decoded once for all of them.
+    InstallAppIcon();
 
     g_splashFrame = new wxFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(400, 300), wxSTAY_ON_TOP,
                                 "frame");

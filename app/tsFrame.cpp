@@ -169,11 +169,10 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_passCounter(0)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-    const wxIcon icon = LoadAppIcon();
-    if (icon.IsOk()) {
+    // The window itself shows the icon that start-up installed for every window.
+    const wxIcon icon = InstalledAppIcon();
+    if (icon.IsOk())
         m_trayIcon.SetIcon(icon, "Kestrova Panoply-Manager");
-        SetIcon(icon);
-    }
     m_commandTimer.Start(1);
     m_cursorTimer.Start(8000);
     m_rateTimer.Start(1000);
@@ -200,8 +199,13 @@ void tsFrame::RefreshInputList(bool keepDetection)
         return;
     const int position = choice->GetSelection();
     const unsigned count = g_vwAPI->GetStreamCount();
-    for (unsigned i = 0; i < count && i < choice->GetCount(); ++i)
-        choice->SetString(i, wxString::FromUTF8(FormatInputLabel(i)));
+    // Only the labels that changed: a layout restore refreshes every label,
+    // and each one set costs the toolkit far more than a comparison.
+    for (unsigned i = 0; i < count && i < choice->GetCount(); ++i) {
+        const wxString label = wxString::FromUTF8(FormatInputLabel(i));
+        if (choice->GetString(i) != label)
+            choice->SetString(i, label);
+    }
     choice->SetSelection(position);
     // The advanced panel stays on the input it shows, whichever choice is in use.
     if (g_advancedPanel && g_advancedPanel->IsShown())

@@ -1,10 +1,16 @@
-// How long restoring a layout of 64 stream windows takes on the simulated wall,
-// against creating and showing 64 bare toolkit frames of the same places and
-// sizes in the same run. Prints both times (the median of several rounds) and
-// their ratio: first with the simulated wall's own painting of the windows off
-// (on a real wall the hardware paints them, not this machine's X server), so
-// that the figures compare the program's own work, then with it on. Runs on
-// the X display in $DISPLAY, e.g. under
+// How long restoring a layout of stream windows takes on the simulated wall,
+// against creating and showing bare toolkit frames of the same places and
+// sizes in the same run. Prints both times (the median of several rounds, with
+// their range) and their ratio, each cause on its own:
+// - 64 windows and one window on a desktop without overlay, the simulated
+//   wall's own painting of the windows off (on a real wall the hardware paints
+//   them, not this machine's X server): the program's own work;
+// - the same 64 windows with the simulated wall painting them;
+// - 64 windows on a triple-overlay desktop, the wall not painting, against its
+//   floor: the bare frames plus the 16 ms that every new window waits at its
+//   first rest on an overlay desktop.
+// The program's remote ports are opened on 127.0.0.1, on ports the system
+// chooses. Runs on the X display in $DISPLAY, e.g. under
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bin/layout_restore_benchmark [rounds]
 #include <gdk/gdk.h>
 #include <stdlib.h>
@@ -102,11 +108,26 @@ void Settle()
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double Median(std::vector<double> values)
+// The median of the rounds, with the fastest and the slowest.
+struct Figure {
+    double median;
+    double low;
+    double high;
+};
+
+Figure Summarise(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return Figure{median, values.front(), values.back()};
+}
+
+std::string Text(const Figure& figure)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%7.1f ms (%.1f to %.1f)", figure.median, figure.low, figure.high);
+    return text;
 }
 
 double TimeRestore(const wxString& layout, const wxString& missing)
@@ -138,6 +159,56 @@ double TimeBareFrames(const std::vector<LayoutWindowEntry>& windows)
     return elapsed;
 }
 
+void SetDesktop(std::int32_t overlay, bool rendering)
+{
+    // As the tray's overlay modes change it.
+    ApplyOverlayMode(g_vwAPI->m_desktop.flags, overlay);
+    g_vwAPI->m_desktopDirty = true;
+    g_vwAPI->ApplyDesktop();
+    auto setRendering = reinterpret_cast<int (*)(int)>(GetProcAddress(g_vwModule, "wallsim_set_rendering"));
+    if (setRendering)
+        setRendering(rendering ? 1 : 0);
+}
+
+struct Measure {
+    const char* name;
+    std::int32_t overlay;
+    bool rendering;
+    const wxString* layout;
+    const std::vector<LayoutWindowEntry>* windows;
+    int rounds;
+    // What each new window adds to the bare frames by rule: the wait at its
+    // first rest on an overlay desktop.
+    double floorPerWindowMs;
+};
+
+void Run(const Measure& measure, const wxString& missing)
+{
+    SetDesktop(measure.overlay, measure.rendering);
+    std::vector<double> restores, bare;
+    // One round of each first, untimed, so that caches and fonts are warm for
+    // both.
+    TimeRestore(*measure.layout, missing);
+    TimeBareFrames(*measure.windows);
+    for (int round = 0; round < measure.rounds; ++round) {
+        restores.push_back(TimeRestore(*measure.layout, missing));
+        bare.push_back(TimeBareFrames(*measure.windows));
+    }
+    const std::size_t count = measure.windows->size();
+    const Figure restore = Summarise(restores);
+    const Figure frames = Summarise(bare);
+    std::printf("%s (median of %d rounds, range in brackets):\n", measure.name, measure.rounds);
+    std::printf("  layout restore of %zu windows:      %s\n", count, Text(restore).c_str());
+    std::printf("  %zu bare frames created and shown:  %s\n", count, Text(frames).c_str());
+    std::printf("  ratio restore / bare frames:        %7.2f\n", restore.median / frames.median);
+    if (measure.floorPerWindowMs > 0) {
+        const double floorMs = frames.median + measure.floorPerWindowMs * static_cast<double>(count);
+        std::printf("  floor, bare frames + %.0f ms each:    %7.1f ms\n", measure.floorPerWindowMs, floorMs);
+        std::printf("  ratio restore / floor:              %7.2f\n", restore.median / floorMs);
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -158,6 +229,10 @@ int main(int argc, char** argv)
     setenv("WALLSIM_CONFIG", (temp / "wall.ini").c_str(), 1);
     unsetenv("WALLSIM_LOG");
     unsetenv("WALLSIM_CONTROL");
+    // The remote control on ports of the system's choosing, on loopback only.
+    setenv("PANOPLY_SERVER_PORT", "0", 1);
+    setenv("PANOPLY_PREVIEW_PORT", "0", 1);
+    setenv("PANOPLY_REMOTE_ADDRESS", "127.0.0.1", 1);
     setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (temp / "etc").c_str(), 1);
     setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
@@ -172,49 +247,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program could not start on the simulated wall\n");
     } else {
         Settle();
-        const std::vector<LayoutWindowEntry> windows = GridWindows();
+        const std::vector<LayoutWindowEntry> grid = GridWindows();
+        const std::vector<LayoutWindowEntry> single(grid.begin(), grid.begin() + 1);
         const wxString layout = g_mainFrame->GetLayoutPath("benchmark").GetFullPath();
+        const wxString oneWindow = g_mainFrame->GetLayoutPath("one-window").GetFullPath();
         fs::create_directories(g_mainFrame->GetLayoutsDir().GetFullPath().utf8_string());
-        if (!WriteLayoutFile(layout.utf8_string(), windows)) {
-            std::fprintf(stderr, "the layout could not be written\n");
+        if (!WriteLayoutFile(layout.utf8_string(), grid) || !WriteLayoutFile(oneWindow.utf8_string(), single)) {
+            std::fprintf(stderr, "the layouts could not be written\n");
         } else {
             const wxString missing = g_mainFrame->GetLayoutPath("no-such-layout").GetFullPath();
-            auto setRendering =
-                reinterpret_cast<int (*)(int)>(GetProcAddress(g_vwModule, "wallsim_set_rendering"));
-            struct Setting {
-                const char* name;
-                std::int32_t overlay;
-                bool rendering;
+            const Measure measures[] = {
+                {"desktop without overlay, simulated wall not painting (the program's own work)", OVERLAY_PRIMARY,
+                 false, &layout, &grid, rounds, 0},
+                {"the same, one window (the fixed cost of a restore)", OVERLAY_PRIMARY, false, &oneWindow, &single,
+                 rounds * 5, 0},
+                {"desktop without overlay, simulated wall painting every window", OVERLAY_PRIMARY, true, &layout, &grid,
+                 rounds, 0},
+                {"triple overlay at 32 bits, simulated wall not painting", OVERLAY_TRIPLE_32, false, &layout, &grid,
+                 rounds, 16},
             };
-            const Setting settings[] = {
-                {"desktop without overlay, simulated wall not painting (the program's own work)", OVERLAY_PRIMARY, false},
-                // Every new window pauses 16 ms at its first rest on an overlay desktop.
-                {"triple overlay at 32 bits, simulated wall painting every window", OVERLAY_TRIPLE_32, true},
-            };
-            for (const Setting& setting : settings) {
-                // As the tray's overlay modes change it.
-                ApplyOverlayMode(g_vwAPI->m_desktop.flags, setting.overlay);
-                g_vwAPI->m_desktopDirty = true;
-                g_vwAPI->ApplyDesktop();
-                if (setRendering)
-                    setRendering(setting.rendering ? 1 : 0);
-                std::vector<double> restores, bare;
-                // One round of each first, untimed, so that caches and fonts are warm for both.
-                TimeRestore(layout, missing);
-                TimeBareFrames(windows);
-                for (int round = 0; round < rounds; ++round) {
-                    restores.push_back(TimeRestore(layout, missing));
-                    bare.push_back(TimeBareFrames(windows));
-                }
-                const double restore = Median(restores);
-                const double frames = Median(bare);
-                std::printf("%s:\n", setting.name);
-                std::printf("  layout restore of %zu windows: %.1f ms (median of %d)\n", windows.size(), restore,
-                            rounds);
-                std::printf("  %zu bare frames created and shown: %.1f ms (median of %d)\n", windows.size(),
-                            frames, rounds);
-                std::printf("  ratio restore / bare frames: %.2f\n", restore / frames);
-            }
+            for (const Measure& measure : measures)
+                Run(measure, missing);
             result = 0;
         }
         g_mainFrame->Close();

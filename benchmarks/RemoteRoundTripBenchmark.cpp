@@ -1,19 +1,25 @@
 // Round trips of the remote control against the running program: the system
-// information request (opcode 4, one connection each) beside a bare loopback
-// echo server answering the same bytes in the same run, and the time of an
-// open-window request against its floor (one 100 ms polling step of the
-// client plus at most one 1 ms tick). Starts bin/panoply-manager beside this
-// program on the simulated wall, with its files in a temporary folder, on the
-// X display in $DISPLAY, e.g. under
+// information request (opcode 4, one connection each) beside a bare server
+// built as the program builds its own (a listener thread that waits in poll
+// before each accept and starts a new thread for each connection, which reads
+// the opcode, sends the same bytes and closes), in the same run; and the time
+// of an open-window request against its floor (one 100 ms polling step of the
+// client plus at most one 1 ms tick). Prints medians with their range. Starts
+// bin/panoply-manager beside this program on the simulated wall, with its
+// files in a temporary folder, its ports on 127.0.0.1, on the X display in
+// $DISPLAY, e.g. under
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bin/remote_round_trip_benchmark [rounds]
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,12 +77,47 @@ std::size_t RoundTrip(int port, const std::vector<unsigned char>& request)
     return total;
 }
 
-// The bare baseline: accepts, reads the 4-byte opcode, sends the reply, closes.
-void EchoServer(int listener, std::size_t replySize, int connections)
-{
-    std::vector<unsigned char> reply(replySize, 1);
-    for (int i = 0; i < connections; ++i) {
-        const int fd = accept(listener, nullptr, nullptr);
+// The bare baseline, built as the program's listener is: a thread waits in
+// poll on the listening socket and a wake-up descriptor, accepts, and starts a
+// detached thread for each connection, which reads the 4-byte opcode, sends
+// the reply and closes.
+class BareServer {
+public:
+    BareServer(int listener, std::size_t replySize)
+        : m_listener(listener), m_wake(eventfd(0, EFD_CLOEXEC)), m_reply(replySize, 1), m_thread([this] { Listen(); })
+    {
+    }
+    ~BareServer()
+    {
+        m_stop = true;
+        const std::uint64_t one = 1;
+        if (write(m_wake, &one, sizeof one) < 0) {
+            // the listener still ends at its next connection
+        }
+        m_thread.join();
+        // Let the last connection threads finish with the reply.
+        while (m_open.load() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        close(m_wake);
+    }
+
+private:
+    void Listen()
+    {
+        while (!m_stop) {
+            pollfd waiting[2] = {{m_listener, POLLIN, 0}, {m_wake, POLLIN, 0}};
+            if (poll(waiting, 2, -1) <= 0 || !(waiting[0].revents & POLLIN))
+                continue;
+            const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            ++m_open;
+            std::thread([this, fd] { Serve(fd); }).detach();
+        }
+    }
+
+    void Serve(int fd)
+    {
         char opcode[4];
         std::size_t got = 0;
         while (got < 4) {
@@ -85,10 +126,20 @@ void EchoServer(int listener, std::size_t replySize, int connections)
                 break;
             got += static_cast<std::size_t>(n);
         }
-        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        if (got == 4)
+            send(fd, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
+        shutdown(fd, SHUT_RDWR);
         close(fd);
+        --m_open;
     }
-}
+
+    const int m_listener;
+    const int m_wake;
+    const std::vector<unsigned char> m_reply;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_open{0};
+    std::thread m_thread;
+};
 
 std::vector<unsigned char> Ints(std::initializer_list<std::int32_t> values)
 {
@@ -99,10 +150,17 @@ std::vector<unsigned char> Ints(std::initializer_list<std::int32_t> values)
     return out;
 }
 
-double Median(std::vector<double> values)
+// The median, the fastest and the slowest.
+struct Figure {
+    double median;
+    double low;
+    double high;
+};
+
+Figure Summarise(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Figure{values[values.size() / 2], values.front(), values.back()};
 }
 
 }  // namespace
@@ -142,20 +200,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int echoPort = 0;
-    const int echoListener = Listener(echoPort);
-    std::thread echo(EchoServer, echoListener, replySize, rounds);
+    int barePort = 0;
+    const int bareListener = Listener(barePort);
     std::vector<double> remote, bare;
-    for (int i = 0; i < rounds; ++i) {
-        auto start = Clock::now();
-        RoundTrip(port, Ints({4}));
-        remote.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        start = Clock::now();
-        RoundTrip(echoPort, Ints({4}));
-        bare.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    {
+        BareServer server(bareListener, replySize);
+        for (int i = 0; i < rounds; ++i) {
+            auto start = Clock::now();
+            RoundTrip(port, Ints({4}));
+            remote.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            start = Clock::now();
+            RoundTrip(barePort, Ints({4}));
+            bare.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
     }
-    echo.join();
-    close(echoListener);
+    close(bareListener);
 
     std::vector<double> opens;
     for (int i = 0; i < 10; ++i) {
@@ -166,11 +225,16 @@ int main(int argc, char** argv)
     }
     const double floorMs = 101.0;
 
-    std::printf("system information (%zu bytes), median of %d round trips:\n", replySize, rounds);
-    std::printf("  program   %8.1f us\n  bare echo %8.1f us\n  ratio     %8.2f\n", Median(remote), Median(bare),
-                Median(remote) / Median(bare));
-    std::printf("open window, median of %zu: %.1f ms against a floor of %.0f ms: ratio %.3f\n", opens.size(),
-                Median(opens), floorMs, Median(opens) / floorMs);
+    const Figure served = Summarise(remote);
+    const Figure baseline = Summarise(bare);
+    const Figure open = Summarise(opens);
+    std::printf("system information (%zu bytes), median of %d round trips (range in brackets):\n", replySize,
+                rounds);
+    std::printf("  program      %8.1f us (%.1f to %.1f)\n", served.median, served.low, served.high);
+    std::printf("  bare server  %8.1f us (%.1f to %.1f)\n", baseline.median, baseline.low, baseline.high);
+    std::printf("  ratio        %8.2f\n", served.median / baseline.median);
+    std::printf("open window, median of %zu: %.1f ms (%.1f to %.1f) against a floor of %.0f ms: ratio %.3f\n",
+                opens.size(), open.median, open.low, open.high, floorMs, open.median / floorMs);
 
     kill(program, SIGTERM);
     waitpid(program, nullptr, 0);

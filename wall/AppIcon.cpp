@@ -5,6 +5,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "platform/gui/DefaultWindowIcon.h"
+
 wxIcon LoadAppIcon()
 {
     wxIcon icon;
@@ -17,3 +19,21 @@ wxIcon LoadAppIcon()
         icon.CopyFromBitmap(wxBitmap(image));
     return icon;
 }
+
+namespace {
+
+wxIcon& Installed()
+{
+    static wxIcon icon;
+    return icon;
+}
+
+}  // namespace
+
+void InstallAppIcon()
+{
+    Installed() = LoadAppIcon();
+    SetDefaultWindowIcon(Installed());
+}
+
+wxIcon InstalledAppIcon() { return Installed(); }

@@ -7,7 +7,6 @@
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
-#include "AppIcon.h"
 #include "DragEnd.h"
 #include "GpuLabels.h"
 #include "WallState.h"
@@ -83,9 +82,8 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     // The default frame style without the minimise box and the task-bar button.
     m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX |
                       wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
-    const wxIcon icon = LoadAppIcon();
-    if (icon.IsOk())
-        SetIcon(icon);
+    // The window icon is the program's, installed once for every window at
+    // start-up (InstallAppIcon): nothing to load per window.
     // Every creator runs while the binding is present; without one the window
     // asks nothing of it.
     if (g_vwAPI) {
@@ -134,33 +132,39 @@ RECT StreamFrame::OuterRectInclusive() const
     return RECT{outer.x, outer.y, outer.x + outer.width - 1, outer.y + outer.height - 1};
 }
 
-void StreamFrame::OnPaint(wxPaintEvent&)
+void StreamFrame::OnPaint(wxPaintEvent& event)
 {
-    wxPaintDC dc(this);
-    if (!g_vwAPI)
+    const bool rates = g_vwAPI && (m_shownRendered != 0 || m_shownCaptured != 0);
+    const bool description = g_vwAPI && g_showRates;
+    // With nothing of its own to draw, the window clears itself on an overlay desktop.
+    const bool clear = g_vwAPI && !rates && !description && OverlayActive();
+    if (!rates && !description && !clear) {
+        // Nothing to draw (the usual case): no device context, which would
+        // set itself up from the window's font and colours on every paint.
+        // The toolkit's own handling of the event has already filled the
+        // background with the window's colour.
+        event.Skip();
         return;
-
-    bool drew = false;
-    if (m_shownRendered != 0 || m_shownCaptured != 0) {
+    }
+    wxPaintDC dc(this);
+    if (rates) {
         if (g_frameImage.IsOk())
             dc.DrawBitmap(wxBitmap(g_frameImage), 0, 0, false);
-        const wxString rates = wxString::Format("%2d %2d", m_shownRendered, m_shownCaptured);
+        const wxString text = wxString::Format("%2d %2d", m_shownRendered, m_shownCaptured);
         dc.SetFont(wxFont(20, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
         // The black copy below the white one is its shadow.
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(rates, 7, 2);
+        dc.DrawText(text, 7, 2);
         dc.SetTextForeground(*wxWHITE);
-        dc.DrawText(rates, 5, 0);
-        drew = true;
+        dc.DrawText(text, 5, 0);
     }
-    if (g_showRates) {
-        const char* description = g_vwAPI->GetStreamDescription(static_cast<int>(m_input));
+    if (description) {
+        const char* text = g_vwAPI->GetStreamDescription(static_cast<int>(m_input));
         dc.SetFont(wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
         dc.SetTextForeground(wxColour(52, 243, 21));
-        dc.DrawText(wxString::FromUTF8(description ? description : ""), 83, 4);
-        drew = true;
+        dc.DrawText(wxString::FromUTF8(text ? text : ""), 83, 4);
     }
-    if (!drew && OverlayActive()) {
+    if (clear) {
         dc.SetBackground(wxBrush(GetBackgroundColour()));
         dc.Clear();
     }
@@ -174,6 +178,7 @@ void StreamFrame::OnMove(wxMoveEvent&)
     if (!g_vwAPI || g_testMode)
         return;
     m_pending = true;
+    m_moved = true;
     // Black while moving: the overlay behind the key colour would lag behind.
     if (OverlayActive()) {
         SetBackgroundColour(*wxBLACK);
@@ -201,8 +206,9 @@ void StreamFrame::OnIdle(wxIdleEvent&)
     if (!m_pending || !g_vwAPI)
         return;
     // A window being dragged is not at rest yet: its labels stay up until the
-    // button is released.
-    if (LeftButtonHeld()) {
+    // button is released. Only a move can be a drag: the button is asked for
+    // (a round trip to the X server) only then, not for every new window.
+    if (m_moved && LeftButtonHeld()) {
         WakeIdleOnLeftRelease();
         return;
     }
@@ -214,6 +220,7 @@ void StreamFrame::OnIdle(wxIdleEvent&)
     if (!m_bordered)
         g_vwAPI->NotifyWindowResized(index, GetHWND());
     m_pending = false;
+    m_moved = false;
     // The key colour returns, and with it the overlay, once the window rests.
     if (OverlayActive()) {
         KeyColourBackground();

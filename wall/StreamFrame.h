@@ -65,6 +65,9 @@ private:
     // A Ctrl-drag started with the pan start values above set: only then may a
     // Ctrl-drag motion re-attach the window (StreamFrameInput.cpp).
     bool m_panning = false;
+    // The pending bookkeeping comes from a move (perhaps a drag in progress),
+    // not only from a resize.
+    bool m_moved = false;
 
     wxDECLARE_EVENT_TABLE();
 };

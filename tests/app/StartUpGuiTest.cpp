@@ -17,6 +17,7 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "panels/SpinRange.h"
+#include "platform/gui/WindowCalls.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
@@ -339,6 +340,7 @@ TEST_F(StartUpTest, OptionalFilesMayBeMissing)
     ASSERT_TRUE(Start(options));
     EXPECT_TRUE(modals.shown.empty());
     EXPECT_FALSE(g_frameImage.IsOk());
+    EXPECT_NE(XProperty(GetWindowHandle(g_mainFrame), "_NET_WM_ICON").find("not found"), std::string::npos);
     EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue(), "");
     EXPECT_TRUE(g_mainFrame->IsShown());
 }
@@ -410,4 +412,16 @@ TEST_F(StartUpTest, IdleEventsStillReachTheMainAndStreamWindows)
         event.Skip();
     });
     EXPECT_TRUE(PumpUntil([&] { return mainIdles > 0 && streamIdles > 0; }));
+}
+
+TEST_F(StartUpTest, EveryWindowCarriesTheProgramIcon)
+{
+    ASSERT_TRUE(Start());
+    // "icon.png" of the working folder is 64 x 64.
+    const std::string icon = "Icon (64 x 64)";
+    StreamFrame* first = OpenAttachedStreamWindow(0, wxPoint(10, 10), wxSize(320, 180));
+    StreamFrame* second = OpenAttachedStreamWindow(1, wxPoint(400, 10), wxSize(320, 180));
+    EXPECT_NE(XProperty(GetWindowHandle(g_mainFrame), "_NET_WM_ICON").find(icon), std::string::npos);
+    EXPECT_NE(XProperty(first->GetHWND(), "_NET_WM_ICON").find(icon), std::string::npos);
+    EXPECT_NE(XProperty(second->GetHWND(), "_NET_WM_ICON").find(icon), std::string::npos);
 }

@@ -8,11 +8,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/gui/DefaultWindowIcon.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "tests/support/TempDir.h"
+#include "wall/AppIcon.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
@@ -113,10 +116,25 @@ TEST_F(StreamFramePaintTest, DescriptionAloneOverTheKeyColourThenRatesOverTheFra
     image = Capture(frame, [&](const wxImage& i) { return rates(i) && noDescription(i); });
     EXPECT_TRUE(rates(image));
     EXPECT_TRUE(noDescription(image));
+
+    // Nothing to draw: the whole window shows the key colour.
+    frame->m_shownRendered = 0;
+    frame->m_shownCaptured = 0;
+    auto allKey = [&](const wxImage& i) {
+        return Count(i, wxRect(0, 0, 400, 80), [](int r, int g, int b) { return !IsKey(r, g, b); }) == 0;
+    };
+    image = Capture(frame, allKey);
+    EXPECT_TRUE(allKey(image));
     g_frameImage = wxImage();
 }
 
-TEST_F(StreamFramePaintTest, IconFromTheWorkingFolderAndSilenceWhenItIsMissingOrBroken)
+// The icon that X shows for a window: what xprop prints of _NET_WM_ICON.
+bool CarriesIcon(StreamFrame* frame, const char* size)
+{
+    return XProperty(frame->GetHWND(), "_NET_WM_ICON").find(std::string("Icon (") + size + ")") != std::string::npos;
+}
+
+TEST_F(StreamFramePaintTest, EveryWindowCarriesTheIconOfTheWorkingFolderAndNoneWhenItIsMissingOrBroken)
 {
     Start();
     char previous[4096];
@@ -128,24 +146,37 @@ TEST_F(StreamFramePaintTest, IconFromTheWorkingFolderAndSilenceWhenItIsMissingOr
     wxLog* saved = wxLog::SetActiveTarget(counting);
     ModalRecorder boxes;
 
+    InstallAppIcon();
     StreamFrame* without = PaintedWindow(wxPoint(0, 0));
-    EXPECT_FALSE(without->GetIcon().IsOk());
+    EXPECT_FALSE(InstalledAppIcon().IsOk());
+    EXPECT_NE(XProperty(without->GetHWND(), "_NET_WM_ICON").find("not found"), std::string::npos);
     folder.Write("icon.png", "not a picture");
+    InstallAppIcon();
     StreamFrame* broken = PaintedWindow(wxPoint(0, 100));
-    EXPECT_FALSE(broken->GetIcon().IsOk());
+    EXPECT_FALSE(InstalledAppIcon().IsOk());
+    EXPECT_NE(XProperty(broken->GetHWND(), "_NET_WM_ICON").find("not found"), std::string::npos);
+
     wxImage picture(32, 32);
     picture.SetRGB(wxRect(0, 0, 32, 32), 10, 200, 10);
     ASSERT_TRUE(picture.SaveFile(folder.File("icon.png"), wxBITMAP_TYPE_PNG));
-    StreamFrame* with = PaintedWindow(wxPoint(0, 200));
-    EXPECT_TRUE(with->GetIcon().IsOk());
+    InstallAppIcon();
+    EXPECT_TRUE(InstalledAppIcon().IsOk());
+    // Loaded once, carried by every window opened after, however many.
+    ASSERT_EQ(chdir(previous), 0);
+    std::vector<StreamFrame*> windows;
+    for (int i = 0; i < 3; ++i)
+        windows.push_back(PaintedWindow(wxPoint(500, 100 * i)));
+    for (StreamFrame* window : windows)
+        EXPECT_TRUE(CarriesIcon(window, "32 x 32"));
     PumpEvents();
 
     wxLog::SetActiveTarget(saved);
     const int messages = counting->messages;
     delete counting;
-    ASSERT_EQ(chdir(previous), 0);
     EXPECT_EQ(messages, 0);
     EXPECT_TRUE(boxes.shown.empty());
+    // The next test's windows start without one.
+    SetDefaultWindowIcon(wxIcon());
 }
 
 }  // namespace
