@@ -2,9 +2,10 @@
 // restore, a remote close-all (opcode 6) and a remote window list (opcode 8) at
 // 1, 16, 64, 256 and 1,000 windows, spread over five inputs, beside bare
 // toolkit frames of the same places and sizes created, shown and destroyed in
-// the same run. The remote requests go to the program's own listener on a free
-// port of 127.0.0.1; their fixed cost (the client's polling step) is measured
-// on an empty wall and taken off before dividing by the window count.
+// the same run. Close-all and the window list are timed as the command timer
+// serves them on the GUI thread (flag raised to flag cleared, the window list's
+// records taken), and once over a real connection to the program's listener on
+// a free port of 127.0.0.1, whose client polls in 100 ms steps.
 // "--large" measures 10,000 windows instead (one round unless told), and how
 // long a call queued to the main window as the restore starts waits for it.
 // Runs on the X display in $DISPLAY, e.g. under
@@ -35,6 +36,7 @@
 #include "app/tsFrame.h"
 #include "layouts/LayoutFile.h"
 #include "platform/DynamicLibrary.h"
+#include "remote/CommandHandOff.h"
 #include "remote/RemoteWire.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwApiLoader.h"
@@ -124,9 +126,9 @@ Figure Summarize(std::vector<double> values)
     return figure;
 }
 
-Figure PerWindow(Figure figure, double count, double fixed = 0)
+Figure PerWindow(Figure figure, double count)
 {
-    return {(figure.median - fixed) / count, (figure.low - fixed) / count, (figure.high - fixed) / count};
+    return {figure.median / count, figure.low / count, figure.high / count};
 }
 
 int FreePort()
@@ -242,6 +244,30 @@ public:
         destroy = Milliseconds(Clock::now() - start);
     }
 
+    // A request served by the command timer, as a client's hand-off raises it.
+    double TimeHandOff(std::atomic<int>& flag, const wxString& layout)
+    {
+        Open(layout);
+        const Clock::time_point start = Clock::now();
+        {
+            std::lock_guard<std::mutex> guard(HandOffLock());
+            flag.store(1, std::memory_order_release);
+        }
+        g_wakeCommandTimer();
+        while (flag.load(std::memory_order_acquire)) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+        std::vector<RemoteWindowRecord> listed;
+        {
+            std::lock_guard<std::mutex> guard(HandOffLock());
+            listed.swap(g_listedWindows);
+        }
+        Settle();
+        return Milliseconds(Clock::now() - start);
+    }
+
     // A remote request with the layout's windows open (none for an empty layout).
     double TimeRemote(std::int32_t opcode, const wxString* layout, std::size_t expectBytes)
     {
@@ -290,18 +316,12 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
     if (auto setRendering = reinterpret_cast<int (*)(int)>(GetProcAddress(g_vwModule, "wallsim_set_rendering")))
         setRendering(0);
 
-    // The remote requests' fixed cost: the same requests with no window open.
-    std::vector<double> emptyClose, emptyList;
+    // The remote requests once with no window open: the client's polling floor.
     bench.TimeRemote(OP_LIST_WINDOWS, nullptr, 0);
-    for (int round = 0; round < std::max(rounds, 3); ++round) {
-        emptyClose.push_back(bench.TimeRemote(OP_CLOSE_ALL_WINDOWS, nullptr, 4));
-        emptyList.push_back(bench.TimeRemote(OP_LIST_WINDOWS, nullptr, 0));
-    }
-    const Figure fixedClose = Summarize(emptyClose);
-    const Figure fixedList = Summarize(emptyList);
-    std::printf("fixed cost of a remote request on an empty wall: close-all %.1f ms (%.1f to %.1f), "
-                "window list %.1f ms (%.1f to %.1f)\n",
-                fixedClose.median, fixedClose.low, fixedClose.high, fixedList.median, fixedList.low, fixedList.high);
+    const double emptyClose = bench.TimeRemote(OP_CLOSE_ALL_WINDOWS, nullptr, 4);
+    const double emptyList = bench.TimeRemote(OP_LIST_WINDOWS, nullptr, 0);
+    std::printf("remote requests with no window open: close-all %.1f ms, window list %.1f ms\n", emptyClose,
+                emptyList);
 
     std::vector<Row> rows;
     for (int count : counts) {
@@ -325,9 +345,11 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
             bench.TimeBareFrames(windows, create, destroy);
             bare.push_back(create);
             bareDestroy.push_back(destroy);
-            closes.push_back(bench.TimeRemote(OP_CLOSE_ALL_WINDOWS, &layout, 4));
-            lists.push_back(bench.TimeRemote(OP_LIST_WINDOWS, &layout, static_cast<std::size_t>(count) * 40));
+            closes.push_back(bench.TimeHandOff(g_closeAllRequest, layout));
+            lists.push_back(bench.TimeHandOff(g_listWindowsRequest, layout));
         }
+        const double remoteClose = bench.TimeRemote(OP_CLOSE_ALL_WINDOWS, &layout, 4);
+        const double remoteList = bench.TimeRemote(OP_LIST_WINDOWS, &layout, static_cast<std::size_t>(count) * 40);
         bench.CloseAll();
 
         Row row;
@@ -335,8 +357,8 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
         row.restore = PerWindow(Summarize(restores), count);
         row.bare = PerWindow(Summarize(bare), count);
         row.bareDestroy = PerWindow(Summarize(bareDestroy), count);
-        row.closeAll = PerWindow(Summarize(closes), count, fixedClose.median);
-        row.list = PerWindow(Summarize(lists), count, fixedList.median);
+        row.closeAll = PerWindow(Summarize(closes), count);
+        row.list = PerWindow(Summarize(lists), count);
         rows.push_back(row);
 
         const Figure restoreTotal = Summarize(restores);
@@ -347,9 +369,11 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
                     bareTotal.high);
         PrintFigure("layout restore", row.restore, n);
         PrintFigure("bare frames created and shown", row.bare, n);
-        PrintFigure("remote close-all, less its fixed cost", row.closeAll, n);
+        PrintFigure("close-all served on the GUI thread", row.closeAll, n);
         PrintFigure("bare frames destroyed", row.bareDestroy, n);
-        PrintFigure("remote window list, less its fixed cost", row.list, n);
+        PrintFigure("window list served on the GUI thread", row.list, n);
+        std::printf("    over the connection, once: close-all %.1f ms, window list %.1f ms\n", remoteClose,
+                    remoteList);
         std::printf("    ratio restore / bare frames: %.2f\n", row.restore.median / row.bare.median);
         std::printf("    ratio close-all / bare frames destroyed: %.2f\n",
                     row.closeAll.median / row.bareDestroy.median);
