@@ -345,6 +345,13 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
             bench.TimeBareFrames(windows, create, destroy);
             bare.push_back(create);
             bareDestroy.push_back(destroy);
+            if (large) {
+                // A large round takes minutes: its first figures as soon as they stand.
+                std::printf("  round %d: restore %.1f ms (a queued call waited %.1f ms), bare frames %.1f ms "
+                            "created and shown, %.1f ms destroyed\n",
+                            round + 1, restores.back(), answer, create, destroy);
+                std::fflush(stdout);
+            }
             closes.push_back(bench.TimeHandOff(g_closeAllRequest, layout));
             lists.push_back(bench.TimeHandOff(g_listWindowsRequest, layout));
         }
