@@ -249,14 +249,14 @@ void tsFrame::OnClose(wxCloseEvent&)
         StreamFrame* frame = g_frameList.GetFirst()->GetData();
         frame->Hide();
         frame->Close(true);
-        g_frameList.DeleteObject(frame);
+        RemoveIfFirst(g_frameList, frame);
         frame->Destroy();
     }
     while (!g_previewFrameList.IsEmpty()) {
         PreviewFrame* preview = g_previewFrameList.GetFirst()->GetData();
         preview->Hide();
         preview->Close(true);
-        g_previewFrameList.DeleteObject(preview);
+        RemoveIfFirst(g_previewFrameList, preview);
         preview->Destroy();
     }
 

@@ -39,7 +39,7 @@ void CloseStreamWindows()
         frame->Close();
         // The window's own close handler takes it off the list; make sure a
         // window that did not still leaves, so the loop always ends.
-        g_frameList.DeleteObject(frame);
+        RemoveIfFirst(g_frameList, frame);
     }
 }
 

@@ -32,3 +32,20 @@ bool GetClientRect(HWND window, RECT* rect)
     *rect = RECT{0, 0, width, height};
     return true;
 }
+
+WindowGeometryAnswer GetWindowGeometry(HWND window)
+{
+    WindowGeometryAnswer answer;
+    WindowGeometryProvider* provider = g_provider.load();
+    if (!window || !provider)
+        return answer;
+    RECT outer{};
+    int width = 0;
+    int height = 0;
+    provider->Geometry(window, answer.hasOuter, outer, answer.hasClient, width, height);
+    if (answer.hasOuter)
+        answer.outer = outer;
+    if (answer.hasClient)
+        answer.client = RECT{0, 0, width, height};
+    return answer;
+}

@@ -11,6 +11,12 @@ public:
     virtual bool OuterRect(HWND window, RECT& rect) = 0;
     // The size of the window's client area.
     virtual bool ClientSize(HWND window, int& width, int& height) = 0;
+    // Both of the above from one look-up of the window; each answer as its own call gives it.
+    virtual void Geometry(HWND window, bool& hasOuter, RECT& rect, bool& hasClient, int& width, int& height)
+    {
+        hasOuter = OuterRect(window, rect);
+        hasClient = ClientSize(window, width, height);
+    }
 };
 
 // The provider stays owned by the caller; null removes it.
@@ -20,3 +26,14 @@ void SetWindowGeometryProvider(WindowGeometryProvider* provider);
 bool GetWindowRect(HWND window, RECT* rect);
 // (0, 0, client width, client height).
 bool GetClientRect(HWND window, RECT* rect);
+
+// What GetWindowRect and GetClientRect would give, read together: for walks
+// over many windows that need both. Each rectangle is set only when its query
+// succeeds; the flags say which did.
+struct WindowGeometryAnswer {
+    bool hasOuter = false;
+    RECT outer{};
+    bool hasClient = false;
+    RECT client{};
+};
+WindowGeometryAnswer GetWindowGeometry(HWND window);

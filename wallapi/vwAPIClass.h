@@ -257,8 +257,14 @@ private:
             SendWhenWindows(index);
     }
     void ResetAfterLastWindow(int index);
-    // The output bounds around the given rectangle (none: only the attached windows).
-    void UpdateOutputBoundsAround(int index, const RECT* given);
+    // The window geometry one attach has read, so that it reads none twice.
+    struct AttachReads;
+    // The output bounds around the given rectangle (none: only the attached
+    // windows). With reads, it takes the attached window's geometry from there
+    // and keeps the client sizes of the windows it walks.
+    void UpdateOutputBoundsAround(int index, const RECT* given, AttachReads* reads = nullptr);
+    // The largest-window scan; windows that reads holds are not read again.
+    bool ScanLargestWindow(int index, const AttachReads* reads);
     void FreeTables();
     void StatsThreadProc();
     void NewStreamThreadProc();

@@ -2,6 +2,7 @@
 // prescale, and the output bounds of an input.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "CameraRecordWipe.h"
 #include "VwApiLoader.h"
@@ -76,6 +77,21 @@ bool Resize(LargestAxis axis, int size, HWND window, bool severalNodes)
 
 }  // namespace
 
+// Nothing between an attach's first read and its largest-window scan lets the
+// toolkit move or size a window, so each window is read once per attach: the
+// attached one first, then the others as the output bounds walk them.
+struct vwAPIClass::AttachReads {
+    HWND window = 0;
+    WindowGeometryAnswer own;
+    // Client rectangles of the walked windows, in list order (readable false: unreadable).
+    struct Client {
+        HWND window;
+        bool readable;
+        RECT client;
+    };
+    std::vector<Client> walked;
+};
+
 bool vwAPIClass::HasWindows(int index) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -127,8 +143,12 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
 
     // 2. A window's reference is where it stands; a preview reference brings its
     // own. A window that cannot be read has none and adds nothing to the bounds.
-    RECT reference = {left, top, right, bottom};
-    const bool hasReference = !window || GetWindowRect(window, &reference);
+    AttachReads reads;
+    reads.window = window;
+    if (window)
+        reads.own = GetWindowGeometry(window);
+    RECT reference = window ? reads.own.outer : RECT{left, top, right, bottom};
+    const bool hasReference = !window || reads.own.hasOuter;
 
     // 3. The first window opens the stream.
     if (!state.windows)
@@ -157,7 +177,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
 
     // 6.
     if (GetDesktopMode() != DESKTOP_STATIC) {
-        UpdateOutputBoundsAround(index, hasReference ? &reference : nullptr);
+        UpdateOutputBoundsAround(index, hasReference ? &reference : nullptr, &reads);
     } else {
         record.settings &= ~SETTING_OUTPUT_BOUNDS;
         SendRecord(index);
@@ -185,7 +205,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
     }
 
     // 9.
-    return UpdateLargestWindow(index);
+    return ScanLargestWindow(index, &reads);
 }
 
 void vwAPIClass::DetachWindow(int index, HWND window)
@@ -259,18 +279,38 @@ bool vwAPIClass::GetWindowCrop(int index, HWND window, RECT* rect)
     return true;
 }
 
-bool vwAPIClass::UpdateLargestWindow(int index)
+bool vwAPIClass::UpdateLargestWindow(int index) { return ScanLargestWindow(index, nullptr); }
+
+bool vwAPIClass::ScanLargestWindow(int index, const AttachReads* reads)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!ValidIndex(index))
         return false;
     StreamState& state = m_streamStates[index];
     bool grew = false;
+    std::size_t next = 0;
     for (WindowNode* node = state.windows; node; node = node->next) {
         int width = 0;
         int height = 0;
-        if (!ClientSize(node->window, width, height))
+        // The walk saw the list before a new window went to its front.
+        const RECT* client = nullptr;
+        bool known = false;
+        if (reads && next < reads->walked.size() && reads->walked[next].window == node->window) {
+            const AttachReads::Client& seen = reads->walked[next++];
+            known = true;
+            client = seen.readable ? &seen.client : nullptr;
+        } else if (reads && node->window == reads->window) {
+            known = true;
+            client = reads->own.hasClient ? &reads->own.client : nullptr;
+        }
+        if (known) {
+            if (!client || !node->window)
+                continue;
+            width = client->right - client->left;
+            height = client->bottom - client->top;
+        } else if (!ClientSize(node->window, width, height)) {
             continue;
+        }
         if (Grow(WidthAxis(state), width, node->window))
             grew = true;
         if (Grow(HeightAxis(state), height, node->window))
@@ -338,7 +378,7 @@ void vwAPIClass::UpdateOutputBounds(int index, int left, int top, int right, int
     UpdateOutputBoundsAround(index, &given);
 }
 
-void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given)
+void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given, AttachReads* reads)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     // 1.
@@ -369,9 +409,17 @@ void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given)
     if (given)
         grow(*given);
     for (WindowNode* node = state.windows; node; node = node->next) {
-        RECT outer;
-        if (node->window && GetWindowRect(node->window, &outer))
-            grow(outer);
+        if (!reads) {
+            RECT outer;
+            if (node->window && GetWindowRect(node->window, &outer))
+                grow(outer);
+            continue;
+        }
+        const WindowGeometryAnswer geometry =
+            node->window == reads->window ? reads->own : GetWindowGeometry(node->window);
+        if (geometry.hasOuter)
+            grow(geometry.outer);
+        reads->walked.push_back(AttachReads::Client{node->window, geometry.hasClient, geometry.client});
     }
 
     // 4. Every GPU output the box reaches; edges are exclusive.

@@ -29,6 +29,17 @@ public:
         return true;
     }
 
+    void Geometry(HWND handle, bool& hasOuter, RECT& rect, bool& hasClient, int& width, int& height) override
+    {
+        wxTopLevelWindow* window = Find(handle);
+        hasOuter = hasClient = window != nullptr;
+        if (!window)
+            return;
+        const wxRect outer = window->GetRect();
+        rect = RECT{outer.x, outer.y, outer.x + outer.width, outer.y + outer.height};
+        window->GetClientSize(&width, &height);
+    }
+
 private:
     // The toolkit's windows may only be touched on its own thread.
     static wxTopLevelWindow* Find(HWND handle) { return wxIsMainThread() ? FindWindowByHandle(handle) : nullptr; }

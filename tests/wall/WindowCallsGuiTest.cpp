@@ -1,11 +1,13 @@
 // The window calls on the toolkit's X11 windows: handles, the geometry the
 // binding reads, the border change, and a caption drag of a hidden window.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/WindowGeometry.h"
 #include "platform/gui/WindowCalls.h"
@@ -83,6 +85,63 @@ TEST_F(WindowCallsTest, HandleIsTheX11IdOfTheRealizedWindowAndFindsItBack)
     frame->Destroy();
     PumpEvents();
     EXPECT_EQ(FindWindowByHandle(handle), nullptr);
+}
+
+// From gdk/gdkx.h, whose X11 macros clash with the test framework's names.
+extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);
+
+// The X11 id of a shown window, read from the toolkit without GetWindowHandle.
+HWND ShownWindowXid(wxFrame* frame)
+{
+    GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
+    return window ? static_cast<HWND>(gdk_x11_window_get_xid(window)) : 0;
+}
+
+// Many windows, some of whose handles were taken through GetWindowHandle and
+// some only shown (as the main window is): each handle finds its own window,
+// also after a style change; a window deleted outright is not found at once,
+// before the X server has reported the destruction.
+TEST_F(WindowCallsTest, EveryHandleFindsItsOwnWindowAmongManyAndNoneOnceDestroyed)
+{
+    constexpr int kFrames = 120;
+    std::vector<wxFrame*> frames;
+    std::vector<HWND> handles;
+    for (int i = 0; i < kFrames; ++i) {
+        wxFrame* frame = NewFrame(wxPoint(10 + i, 10 + i), wxSize(100, 80));
+        if (i % 2 == 0) {
+            handles.push_back(GetWindowHandle(frame));
+        } else {
+            frame->Show();
+            handles.push_back(0);
+        }
+        frames.push_back(frame);
+    }
+    PumpEvents();
+    for (int i = 1; i < kFrames; i += 2)
+        handles[i] = ShownWindowXid(frames[i]);
+    for (int i = 0; i < kFrames; ++i) {
+        ASSERT_NE(handles[i], 0u) << i;
+        EXPECT_EQ(FindWindowByHandle(handles[i]), frames[i]) << i;
+    }
+
+    ApplyFrameStyle(frames[4], kBordered);
+    frames[4]->Show();
+    PumpEvents();
+    EXPECT_EQ(FindWindowByHandle(handles[4]), frames[4]);
+
+    // Deleted outright: the display may still know the id until its next events.
+    for (int i : {6, 7}) {
+        delete frames[i];
+        frames[i] = nullptr;
+        EXPECT_EQ(FindWindowByHandle(handles[i]), nullptr) << i;
+    }
+    for (int i = 10; i < kFrames; i += 3) {
+        frames[i]->Destroy();
+        frames[i] = nullptr;
+    }
+    PumpEvents();
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(FindWindowByHandle(handles[i]), frames[i]) << i;
 }
 
 TEST_F(WindowCallsTest, GeometryProviderAnswersOuterRectangleAndClientSizeOnTheGuiThreadOnly)

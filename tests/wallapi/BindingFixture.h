@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -38,13 +39,34 @@ public:
     }
     bool OuterRect(HWND window, RECT& rect) override
     {
+        ++lookups[window];
+        return Outer(window, rect);
+    }
+    bool ClientSize(HWND window, int& width, int& height) override
+    {
+        ++lookups[window];
+        return Client(window, width, height);
+    }
+    void Geometry(HWND window, bool& hasOuter, RECT& rect, bool& hasClient, int& width, int& height) override
+    {
+        ++lookups[window];
+        hasOuter = Outer(window, rect);
+        hasClient = Client(window, width, height);
+    }
+
+    // How often each window was looked up (a read of both at once counts once).
+    std::map<HWND, int> lookups;
+
+private:
+    bool Outer(HWND window, RECT& rect) const
+    {
         auto it = m_outer.find(window);
         if (it == m_outer.end())
             return false;
         rect = it->second;
         return true;
     }
-    bool ClientSize(HWND window, int& width, int& height) override
+    bool Client(HWND window, int& width, int& height) const
     {
         auto it = m_client.find(window);
         if (it != m_client.end()) {
@@ -60,7 +82,6 @@ public:
         return true;
     }
 
-private:
     std::map<HWND, RECT> m_outer;
     std::map<HWND, std::pair<int, int>> m_client;
 };

@@ -338,3 +338,154 @@ TEST_F(BindingTest, InvalidIndexesDoNothing)
     }
     EXPECT_TRUE(NamesFrom(mark).empty());
 }
+
+// Windows move, resize and close between the binding's calls without telling
+// it: every attach and every bounds update must still see each window where it
+// stands now. Checked against the bounds and largest sizes worked out from the
+// geometry table alone, over a long random run on three inputs of a 2 x 2 wall.
+TEST_F(BindingTest, BoundsAndLargestSizesFollowEveryMoveResizeAndCloseOfTheWindows)
+{
+    Start("default-like.ini");
+    const int inputs[] = {0, 1, 2};
+    std::map<int, std::vector<HWND>> attached;
+    std::map<HWND, RECT> place;  // readable windows only
+    unsigned seed = 12345;
+    const auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(below));
+    };
+    const auto randomRect = [&] {
+        const int left = next(4200) - 200;
+        const int top = next(2400) - 200;
+        return RECT{left, top, left + 1 + next(900), top + 1 + next(600)};
+    };
+    // What the bounds must be: every output the box of the rectangle and the
+    // input's readable windows reaches.
+    const auto expectedBounds = [&](int input, const RECT* given) {
+        RECT box{};
+        bool hasBox = false;
+        const auto grow = [&](const RECT& r) {
+            if (!hasBox) {
+                box = r;
+                hasBox = true;
+            }
+            box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                       std::max(box.bottom, r.bottom)};
+        };
+        if (given)
+            grow(*given);
+        for (HWND window : attached[input])
+            if (place.count(window))
+                grow(place[window]);
+        RECT bounds{};
+        for (std::uint32_t e = 0; hasBox && e < binding->m_engineCount; ++e) {
+            RECT overlap;
+            if (IntersectRect(&overlap, &box, &binding->m_engines[e].bounds))
+                UnionRect(&bounds, &bounds, &binding->m_engines[e].bounds);
+        }
+        return bounds;
+    };
+    // The largest sizes only grow in a scan: to the largest window now, or kept.
+    const auto checkLargest = [&](int input, int widthBefore, int heightBefore, int step) {
+        int width = widthBefore;
+        int height = heightBefore;
+        for (HWND window : attached[input]) {
+            if (!place.count(window))
+                continue;
+            width = std::max<int>(width, place[window].right - place[window].left);
+            height = std::max<int>(height, place[window].bottom - place[window].top);
+        }
+        const StreamState& state = binding->m_streamStates[input];
+        EXPECT_EQ(state.largestWidth, width) << "step " << step;
+        EXPECT_EQ(state.largestHeight, height) << "step " << step;
+    };
+
+    HWND handle = 5000;
+    for (int step = 0; step < 600; ++step) {
+        const int input = inputs[next(3)];
+        std::vector<HWND>& windows = attached[input];
+        const StreamState& state = binding->m_streamStates[input];
+        const int action = windows.empty() ? 0 : next(6);
+        if (action == 0 || action == 1) {
+            // A new window; now and then one the geometry cannot read.
+            const HWND window = ++handle;
+            const bool readable = next(8) != 0;
+            if (readable) {
+                place[window] = randomRect();
+                geometry.Add(window, place[window]);
+            }
+            const int widthBefore = state.largestWidth, heightBefore = state.largestHeight;
+            const RECT expected = expectedBounds(input, readable ? &place[window] : nullptr);
+            binding->AttachWindow(input, window, 0, 0, 0, 0);
+            windows.push_back(window);
+            EXPECT_EQ(Rect(Record(input).outputBounds), Rect(expected)) << "step " << step;
+            checkLargest(input, widthBefore, heightBefore, step);
+        } else if (action == 2) {
+            // Moved or resized behind the binding's back.
+            const HWND window = windows[static_cast<std::size_t>(next(static_cast<int>(windows.size())))];
+            if (place.count(window)) {
+                place[window] = randomRect();
+                geometry.Add(window, place[window]);
+            }
+        } else if (action == 3) {
+            // A window re-attached with a new source region, as a pan does.
+            const HWND window = windows[static_cast<std::size_t>(next(static_cast<int>(windows.size())))];
+            if (place.count(window) && next(2)) {
+                place[window] = randomRect();
+                geometry.Add(window, place[window]);
+            }
+            const int widthBefore = state.largestWidth, heightBefore = state.largestHeight;
+            const RECT expected = expectedBounds(input, place.count(window) ? &place[window] : nullptr);
+            binding->AttachWindow(input, window, 10, 10, 200, 100);
+            EXPECT_EQ(Rect(Record(input).outputBounds), Rect(expected)) << "step " << step;
+            checkLargest(input, widthBefore, heightBefore, step);
+        } else if (action == 4) {
+            // Closed: gone from the toolkit, then detached.
+            const std::size_t at = static_cast<std::size_t>(next(static_cast<int>(windows.size())));
+            const HWND window = windows[at];
+            geometry.Remove(window);
+            place.erase(window);
+            binding->DetachWindow(input, window);
+            windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(at));
+            if (windows.empty()) {
+                EXPECT_EQ(Rect(Record(input).outputBounds), "0,0,0,0") << "step " << step;
+            }
+        } else {
+            // A window reporting its new place after a move.
+            const RECT given = randomRect();
+            const RECT expected = expectedBounds(input, &given);
+            binding->UpdateOutputBounds(input, given.left, given.top, given.right, given.bottom);
+            EXPECT_EQ(Rect(Record(input).outputBounds), Rect(expected)) << "step " << step;
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// An attach looks each window of its input up once: the attached window for
+// its place and client size, every other one for both at once.
+TEST_F(BindingTest, AnAttachLooksEachWindowUpOnce)
+{
+    Start();
+    std::vector<HWND> windows;
+    for (int i = 0; i < 6; ++i) {
+        windows.push_back(Window(7001 + i, RECT{100 * i, 10, 100 * i + 80 + 10 * i, 300}));
+        binding->AttachWindow(kInput, windows.back(), 0, 0, 0, 0);
+    }
+    for (bool staticDesktop : {false, true}) {
+        if (staticDesktop) {
+            binding->SetDesktopMode(DESKTOP_STATIC);
+            binding->ApplyDesktop();
+        }
+        for (HWND again : {HWND(7100 + staticDesktop), windows[2]}) {
+            geometry.Add(again, RECT{5, 5, 50, 50});
+            geometry.lookups.clear();
+            binding->AttachWindow(kInput, again, 0, 0, 0, 0);
+            if (again != windows[2])
+                windows.push_back(again);
+            // In the Static mode no bounds are worked out: only the largest-window scan reads.
+            for (HWND window : windows)
+                EXPECT_EQ(geometry.lookups[window], 1) << window << (staticDesktop ? " static" : "");
+        }
+    }
+}
