@@ -50,3 +50,11 @@ void PumpEvents(std::chrono::milliseconds atLeast = std::chrono::milliseconds(0)
 // Pumps events until the condition holds or the time runs out; the condition's last value.
 bool PumpUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+// The X server starts the pointer in the middle of the screen, where tests put
+// the windows that reach across several outputs. On the shared display other
+// tests' windows come and go there all the time, and each time the pointer
+// enters a test's stream window, that window reads its stream from the wall: a
+// call the test never made. Every test process on the shared display parks it
+// in the bottom-right corner instead, which the tests' windows leave free.
+void ParkPointerInTheCorner();
