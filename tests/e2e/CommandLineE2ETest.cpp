@@ -81,7 +81,7 @@ TEST_F(CommandLineRun, TestWithTwoPassesLoadsEachLayoutTwiceInNameOrderAndEnds)
     const std::vector<std::string> ids = AttachedIds();
     // Inputs 0, 1 and 2 of that wall have the stream ids 101, 102 and 205.
     EXPECT_EQ(ids, (std::vector<std::string>{"101", "102", "205", "101", "102", "205"})) << Report();
-    EXPECT_EQ(run.Stderr(), "");
+    EXPECT_EQ(run.ProgramErrors(), "");
 }
 
 TEST_F(CommandLineRun, RestartTestAfterNoLoadsRequestsOneRestart)

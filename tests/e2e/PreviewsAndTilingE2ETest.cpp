@@ -7,6 +7,7 @@
 // own, so keys and clicks reach it alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -124,7 +125,9 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
     Keys("Return");
 
     // One window per usable input (the wall's graphics and live video inputs),
-    // 400 x 300, at most four to a row of the 1920 wide output.
+    // 400 x 300, at most four to a row of the 1920 wide output. The windows
+    // show before the program ends the code section around them: the wait
+    // covers both.
     std::vector<TopWindow> tiled;
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -132,7 +135,13 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
             for (const TopWindow& w : screen.WindowsOf(run.Pid()))
                 if (w.title.rfind("Input ", 0) == 0)
                     tiled.push_back(w);
-            return !tiled.empty() && tiled.size() == CallsNamed(run.WallLog(), "AttachStream").size();
+            const std::vector<std::string> calls = CallNames(run.WallLog());
+            const auto lastOf = [&](const char* name) {
+                return std::find(calls.rbegin(), calls.rend(), name) - calls.rbegin();
+            };
+            return !tiled.empty() && tiled.size() == static_cast<std::size_t>(std::count(
+                                                         calls.begin(), calls.end(), "AttachStream")) &&
+                   lastOf("EndCodeSection") < lastOf("BeginCodeSection");
         },
         10s))
         << Report();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ std::string EnvOr(const char* name, const std::string& fallback)
 const std::set<std::string> kOwnVariables = {
     "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "WALLSIM_CONFIG", "WALLSIM_LOG", "WALLSIM_CONTROL",
     "PANOPLY_SHUTDOWN_COMMAND", "PANOPLY_SHUTDOWN_RECORD", "PANOPLY_VWAPI_LIBRARY", "LD_LIBRARY_PATH",
+    "PANOPLY_SERVER_PORT", "PANOPLY_PREVIEW_PORT", "PANOPLY_REMOTE_ADDRESS",
 };
 
 std::vector<std::string> InheritedEnvironment(bool keepLibraryPath)
@@ -142,6 +144,15 @@ bool ProgramRun::Start(const ProgramOptions& options, std::string* error)
         env.push_back("PANOPLY_VWAPI_LIBRARY=" + options.library);
     else if (options.fromProgramFolder && !options.withoutWallLibrary)
         env.push_back("PANOPLY_VWAPI_LIBRARY=" + BuildDir() + "/lib/libksvvwd.so");
+    if (!options.defaultPorts) {
+        if (ServerPort() == 0 || PreviewPort() == 0) {
+            *error = "no free port on 127.0.0.1 for the remote control";
+            return false;
+        }
+        env.push_back("PANOPLY_SERVER_PORT=" + std::to_string(ServerPort()));
+        env.push_back("PANOPLY_PREVIEW_PORT=" + std::to_string(PreviewPort()));
+        env.push_back("PANOPLY_REMOTE_ADDRESS=127.0.0.1");
+    }
 
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
@@ -216,3 +227,51 @@ void ProgramRun::Kill()
 }
 
 std::string ProgramRun::Stderr() const { return ReadTextFile(m_dir.File("stderr.txt")); }
+
+std::string ProgramRun::ProgramErrors() const { return WithoutSanitizerLines(Stderr()); }
+
+namespace {
+
+// "==1234==..."
+bool SanitizerPrefixed(const std::string& line)
+{
+    if (line.size() < 5 || line.compare(0, 2, "==") != 0)
+        return false;
+    std::size_t at = 2;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])))
+        ++at;
+    return at > 2 && line.compare(at, 2, "==") == 0;
+}
+
+bool Rule(const std::string& line) { return line.size() >= 10 && line.find_first_not_of('-') == std::string::npos; }
+
+}  // namespace
+
+std::string WithoutSanitizerLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const bool endsInNewline = !text.empty() && text.back() == '\n';
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The leak checker's table between two rules: "Suppressions used:", a
+        // heading and a row per suppression; an empty line follows it.
+        if (Rule(lines[i]) && i + 1 < lines.size() && lines[i + 1] == "Suppressions used:") {
+            std::size_t end = i + 2;
+            while (end < lines.size() && !Rule(lines[end]))
+                ++end;
+            i = end;
+            if (i + 1 < lines.size() && lines[i + 1].empty())
+                ++i;
+            continue;
+        }
+        if (SanitizerPrefixed(lines[i]))
+            continue;
+        out += lines[i];
+        if (i + 1 < lines.size() || endsInNewline)
+            out += '\n';
+    }
+    return out;
+}

@@ -4,7 +4,9 @@
 // temporary folder of the test: a copy of resources/ as the working folder,
 // the registry (XDG_CONFIG_HOME, XDG_CONFIG_DIRS), the data folder
 // (XDG_DATA_HOME), the simulated wall's log and control FIFO, and the shutdown
-// recorder. The program runs in a process group of its own; one still running
+// recorder. Its remote control listens on 127.0.0.1 alone, on two ports of the
+// run's own, so that it never meets another test, another instance of the
+// program or a service on the default ports. The program runs in a process group of its own; one still running
 // when the object goes is killed with its group, so a test never hangs on it.
 #include <sys/types.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/CallLogReader.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 
 // The source tree ($PANOPLY_SOURCE_DIR, else from this file's path).
@@ -29,6 +32,9 @@ struct ProgramOptions {
     // through PANOPLY_VWAPI_LIBRARY unless library says otherwise.
     bool fromProgramFolder = false;
     std::vector<std::string> arguments; // after the program's name
+    // The remote control on its default ports of every address, as an operator
+    // starts it: only in a network of the test's own (EnterPrivateNetwork).
+    bool defaultPorts = false;
 };
 
 // How a run ended.
@@ -58,6 +64,10 @@ public:
     std::string DataDir() const { return m_dir.File("data"); }
     // The folder of the copy the fromProgramFolder and withoutWallLibrary runs start.
     std::string ProgramFolder() const { return m_dir.File("bin"); }
+    // The remote-control ports on 127.0.0.1 (PANOPLY_SERVER_PORT, PANOPLY_PREVIEW_PORT),
+    // reserved from construction on, so that a test may also take one before Start.
+    int ServerPort() const { return m_serverPort.Port(); }
+    int PreviewPort() const { return m_previewPort.Port(); }
 
     // Starts the program; false with the reason in error when it could not be started.
     bool Start(const ProgramOptions& options, std::string* error);
@@ -74,16 +84,25 @@ public:
 
     // What the program wrote on its standard error so far.
     std::string Stderr() const;
+    // The same without the sanitizers' own lines (a sanitizer build's
+    // notes and summaries of suppressed leaks): what the program itself wrote.
+    std::string ProgramErrors() const;
     std::vector<LoggedCall> WallLog() const { return ReadCallLog(WallLogPath()); }
 
 private:
     void Reap(int status);
 
     TempDir m_dir;
+    LoopbackPort m_serverPort;
+    LoopbackPort m_previewPort;
     pid_t m_pid = -1;
     ProgramEnd m_end;
 };
 
+// The text without the lines the sanitizers' runtimes write themselves: their
+// "==pid==" lines and the leak checker's table of suppressions used. A
+// sanitizer's report of a fault keeps its other lines.
+std::string WithoutSanitizerLines(const std::string& text);
 // The whole file, "" when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 bool FileExists(const std::string& path);

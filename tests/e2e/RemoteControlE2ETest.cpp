@@ -23,6 +23,7 @@
 
 #include "ProgramRun.h"
 #include "X11Windows.h"
+#include "tests/support/PrivateNetwork.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -62,28 +63,14 @@ Bytes operator+(Bytes a, const Bytes& b)
     return a;
 }
 
-// A free loopback port: bound to 0, read back, released.
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-int Connect(int port)
+int Connect(int port, std::uint32_t host = INADDR_LOOPBACK)
 {
     for (int attempt = 0; attempt < 200; ++attempt) {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_addr.s_addr = htonl(host);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             timeval timeout{15, 0};
             setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -96,9 +83,9 @@ int Connect(int port)
 }
 
 // Sends the request, ends the sending side and reads until the program closes.
-Bytes Exchange(int port, const Bytes& request, bool endSending = true)
+Bytes Exchange(int port, const Bytes& request, bool endSending = true, std::uint32_t host = INADDR_LOOPBACK)
 {
-    const int fd = Connect(port);
+    const int fd = Connect(port, host);
     if (fd < 0)
         return Bytes{};
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
@@ -120,23 +107,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(screen.Ok()) << "no X display: run under xvfb-run";
-        serverPort = FreePort();
-        previewPort = FreePort();
-        setenv("PANOPLY_SERVER_PORT", std::to_string(serverPort).c_str(), 1);
-        setenv("PANOPLY_PREVIEW_PORT", std::to_string(previewPort).c_str(), 1);
-        setenv("PANOPLY_REMOTE_ADDRESS", "127.0.0.1", 1);
+        serverPort = run.ServerPort();
+        previewPort = run.PreviewPort();
     }
-    void TearDown() override
-    {
-        unsetenv("PANOPLY_SERVER_PORT");
-        unsetenv("PANOPLY_PREVIEW_PORT");
-        unsetenv("PANOPLY_REMOTE_ADDRESS");
-        unsetenv("PANOPLY_REMOTE_IDLE_SECONDS");
-    }
+    void TearDown() override { unsetenv("PANOPLY_REMOTE_IDLE_SECONDS"); }
 
-    void Start()
+    void Start(bool defaultPorts = false)
     {
         ProgramOptions options;
+        options.defaultPorts = defaultPorts;
         options.wallConfig = E2ESourceDir() + "/tests/walls/remote-control.ini";
         std::string error;
         ASSERT_TRUE(run.Start(options, &error)) << error;
@@ -288,6 +267,28 @@ TEST_F(RemoteControlTest, ClosingWhileClientsWaitEndsPromptly)
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
     close(halfRecord);
     close(between);
+}
+
+// As an operator starts it, the program listens on 811 and 809 of every
+// address; in a network of the test's own, so that nothing else on the machine
+// holds those ports.
+TEST_F(RemoteControlTest, WithoutPortSettingsItServesOn811And809OfEveryAddress)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a network of the test's own needs root";
+    std::string error;
+    ASSERT_TRUE(EnterPrivateNetwork(&error)) << error;
+    Start(true);
+    const std::vector<std::int32_t> system = Values(Exchange(811, Ints({kSystem})));
+    EXPECT_EQ(system.size(), 17u);
+    EXPECT_EQ(Values(Exchange(809, Ints({kSystem}))), system);
+    // Not 127.0.0.1 alone: the whole loopback network is local.
+    constexpr std::uint32_t kOtherLocal = 0x7F000002;  // 127.0.0.2
+    EXPECT_EQ(Values(Exchange(811, Ints({kSystem}), true, kOtherLocal)), system);
+    EXPECT_EQ(Values(Exchange(809, Ints({kSystem}), true, kOtherLocal)), system);
+    const ProgramEnd end = CloseProgram();
+    EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe();
+    EXPECT_EQ(run.ProgramErrors(), "");
 }
 
 // 64 clients at once, 100 requests each: mostly system information, which

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/support/PrivateDisplay.h"
 
 #include "app/ToolkitEnvironment.h"
@@ -32,9 +33,12 @@ public:
 int main(int argc, char** argv)
 {
     PrepareToolkitEnvironment();
-    // The program started in-process listens on free ports, never on the real ones.
+    // The program started in-process listens on ports the system picks, on
+    // loopback alone: never on the default ones, which another test, another
+    // instance or a service may hold.
     setenv("PANOPLY_SERVER_PORT", "0", 0);
     setenv("PANOPLY_PREVIEW_PORT", "0", 0);
+    setenv("PANOPLY_REMOTE_ADDRESS", "127.0.0.1", 0);
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (the build's test discovery) needs no display.
     if (::testing::GTEST_FLAG(list_tests))
@@ -55,6 +59,8 @@ int main(int argc, char** argv)
         return 1;
     }
     wxLog::SetActiveTarget(new wxLogStderr);
+    if (!ownDisplay)
+        ParkPointerInTheCorner();
     if (!wxTheApp->CallOnInit())
         return 1;
     int result = RUN_ALL_TESTS();

@@ -77,3 +77,11 @@ bool ClickButton(wxDialog* dialog, int id);
 // Ends the shown dialog of the title, whatever kind it is (a native GTK box
 // too), as a forced close: for tests that must not hang on a box left up.
 void ForceCloseDialog(const std::string& title);
+
+// The X server starts the pointer in the middle of the screen, where tests put
+// the windows that reach across several outputs. On the shared display other
+// tests' windows come and go there all the time, and each time the pointer
+// enters a test's stream window, that window reads its stream from the wall: a
+// call the test never made. Every test process on the shared display parks it
+// in the bottom-right corner instead, which the tests' windows leave free.
+void ParkPointerInTheCorner();

@@ -1,6 +1,7 @@
 #include "WallWindowFixture.h"
 
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -84,6 +85,27 @@ void SyncDisplay()
 {
     if (GdkDisplay* display = gdk_display_get_default())
         gdk_display_sync(display);
+}
+
+bool WaitUntilPlaced(wxTopLevelWindow* window)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return false;
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const auto placed = [&] {
+        int left = 0, top = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(x, static_cast<Window>(GetWindowHandle(window)), DefaultRootWindow(x), 0, 0, &left,
+                                   &top, &child))
+            return false;
+        return wxPoint(left, top) == window->GetPosition();
+    };
+    if (!PumpUntil(placed))
+        return false;
+    SyncDisplay();
+    PumpEvents();
+    return true;
 }
 
 namespace {

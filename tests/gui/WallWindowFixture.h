@@ -18,6 +18,7 @@
 
 class StreamFrame;
 class wxPoint;
+class wxTopLevelWindow;
 class wxSize;
 class wxImage;
 
@@ -61,6 +62,12 @@ StreamFrame* OpenAttachedStreamWindow(int input, const wxPoint& position, const 
 
 // Waits until the X server has seen every request the toolkit sent.
 void SyncDisplay();
+// Pumps events until the X server holds the top-level window at the place the
+// toolkit gave it (the toolkit sends a move on its next frame, not at once),
+// then handles what the X server sent back (the configure notice, the pointer
+// entering a window moved under it). A test that counts the calls of a window
+// at rest starts from there. False when the place never came.
+bool WaitUntilPlaced(wxTopLevelWindow* window);
 // What xprop prints for one property of a window ("... not found." when absent).
 std::string XProperty(HWND window, const std::string& property);
 // The _NET_WM_WINDOW_OPACITY of a window; -1 when it has none.

@@ -107,6 +107,14 @@ std::vector<std::string> CallNames(const std::vector<LoggedCall>& calls)
     return names;
 }
 
+std::string CallLines(const std::vector<LoggedCall>& calls)
+{
+    std::string text;
+    for (const auto& c : calls)
+        text += c.line + "\n";
+    return text;
+}
+
 std::vector<LoggedCall> CallsWithoutPolling(const std::vector<LoggedCall>& calls, std::size_t from)
 {
     std::vector<LoggedCall> kept;

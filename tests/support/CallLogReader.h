@@ -30,3 +30,5 @@ std::vector<LoggedCall> CallsNamed(const std::vector<LoggedCall>& calls, const s
 std::vector<LoggedCall> CallsWithoutPolling(const std::vector<LoggedCall>& calls, std::size_t from = 0);
 // The names of the calls, in order.
 std::vector<std::string> CallNames(const std::vector<LoggedCall>& calls);
+// The calls as the log wrote them, one a line, for a failure message.
+std::string CallLines(const std::vector<LoggedCall>& calls);

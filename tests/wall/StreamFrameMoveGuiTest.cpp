@@ -82,10 +82,15 @@ TEST_F(StreamFrameMoveTest, IdleAfterAMoveUpdatesTheOutputBoundsFromTheOuterRect
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Arg("outputBounds"), "0,0,3840,2160");
 
-    // Resting: the idle handler has nothing more to do.
+    // Resting: the idle handler has nothing more to do. The window now covers
+    // the middle of the shared screen, where its pointer rests; the pointer's
+    // entering (which reads the stream) comes with the X server's answer to
+    // the move, so that answer is awaited first.
+    ASSERT_TRUE(WaitUntilPlaced(frame));
     mark = Mark();
     PumpEvents(std::chrono::milliseconds(50));
-    EXPECT_TRUE(CallsFrom(mark).empty());
+    const std::vector<LoggedCall> resting = CallsFrom(mark);
+    EXPECT_TRUE(resting.empty()) << "called while the window rests:\n" << CallLines(resting);
 }
 
 TEST_F(StreamFrameMoveTest, InTestModeAMoveShowsNoLabelAndUpdatesNothingButAResizeDoes)
