@@ -65,10 +65,13 @@ std::string Text(const wxRect& r)
 
 class IdentifyLabelTest : public MainWindowTest {
 protected:
-    // The ink that the text leaves in a label with room to spare.
-    wxRect ReferenceInk(const wxString& text, const wxFont& font)
+    // The ink that the text leaves in a label with room to spare, in a frame at
+    // place. A frame not yet painted shows what lay there before: each
+    // reference goes to a place of its own, inside one output clear of its
+    // label, where only an identify window's colour (never white) lay.
+    wxRect ReferenceInk(const wxString& text, const wxFont& font, const wxPoint& place)
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "reference", wxPoint(1500, 1000), wxSize(300, 100),
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "reference", place, wxSize(300, 100),
                                   wxBORDER_NONE | wxFRAME_NO_TASKBAR);
         // On a panel: a frame would stretch its only child over itself.
         auto* panel = new wxPanel(frame);
@@ -109,7 +112,11 @@ TEST_F(IdentifyLabelTest, EveryLabelShowsItsWholeTextForOneAndTwoDigitOutputs)
     Click("ID_CREATE_GPU", g_createPanel);
     ASSERT_EQ(g_engineList.GetCount(), 100u);
 
+    int round = 0;
     for (unsigned output : {0u, 9u, 10u, 99u}) {
+        // Outputs 44, 45, 54 and 55 in turn, 40 x 60 in from their corners.
+        const wxPoint place(1536 + 384 * (round % 2) + 40, 864 + 216 * (round / 2) + 60);
+        ++round;
         const wxString text = wxString::Format(" GPU %u ", output);
         SCOPED_TRACE(text.utf8_string());
         tsIdentifyGPU* window = g_engineList.Item(output)->GetData();
@@ -122,7 +129,7 @@ TEST_F(IdentifyLabelTest, EveryLabelShowsItsWholeTextForOneAndTwoDigitOutputs)
         EXPECT_GE(box.width, IdentifyLabelWidth(output));
         EXPECT_GE(box.height, 32);
 
-        const wxRect reference = ReferenceInk(text, label->GetFont());
+        const wxRect reference = ReferenceInk(text, label->GetFont(), place);
         ASSERT_FALSE(reference.IsEmpty());
         wxImage shown;
         wxRect ink;
