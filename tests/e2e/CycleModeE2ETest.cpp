@@ -197,9 +197,11 @@ TEST_P(CycleModePlacementE2ETest, TheWindowsArePlacedWhileThePlacementMessageIsU
     ASSERT_TRUE(WaitFor([&] { return (windows = StreamWindows(screen.WindowsOf(run.Pid()))).size() == 3; }, 10s))
         << Report();
 
-    // The drag: the topmost window, grabbed in its middle, carried onto the
-    // bottom-right output.
-    const TopWindow dragged = windows.back();
+    // The drag: the window on top at the pointer, grabbed in its middle,
+    // carried onto the bottom-right output. All three stand at one place, and
+    // under a window manager the stacking read now may not yet be the one the
+    // pointer meets: the dragged window is the one that moved.
+    TopWindow dragged = windows.back();
     const Geometry start = XwininfoGeometry(dragged.id);
     const int grabX = start.x + start.width / 2, grabY = start.y + start.height / 2;
     const int dx = 2600 - start.x, dy = 1500 - start.y;
@@ -210,8 +212,15 @@ TEST_P(CycleModePlacementE2ETest, TheWindowsArePlacedWhileThePlacementMessageIsU
     Geometry got;
     EXPECT_TRUE(WaitFor(
         [&] {
+            for (const TopWindow& w : windows) {
+                got = XwininfoGeometry(w.id);
+                if (got.x == start.x + dx && got.y == start.y + dy) {
+                    dragged = w;
+                    return true;
+                }
+            }
             got = XwininfoGeometry(dragged.id);
-            return got.x == start.x + dx && got.y == start.y + dy;
+            return false;
         },
         5s))
         << dragged.title << " dragged from " << start.Text() << " stands at " << got.Text() << "; " << Report();
