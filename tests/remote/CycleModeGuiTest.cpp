@@ -209,10 +209,14 @@ TEST_F(CycleModeTest, WhileThePlacementMessageWaitsTheWindowsStayUsableAndNoSect
                           g_cycleTimer->Notify();
                           sectionAfterTick = g_cycleSection;
                           boxesAfterTick = modals.shown.size();
-                          // The operator closes the window of input 1.
+                          // The operator closes the window of input 1 (its close
+                          // takes it off the list: found first, closed after).
+                          StreamFrame* closing = nullptr;
                           for (StreamFrame* frame : g_frameList)
                               if (frame->m_input == 1)
-                                  frame->Close();
+                                  closing = frame;
+                          if (closing)
+                              closing->Close();
                       },
                       [] { EXPECT_TRUE(ClickButton(ShownDialog(kCyclePlaceCaption), wxID_OK)); }});
     TimedSteps rescue({[] {
