@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "app/StartUp.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutFile.h"
@@ -40,7 +41,6 @@
 #include "wallapi/vwAPIClass.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -90,37 +90,6 @@ std::vector<LayoutWindowEntry> GridWindows()
         windows.push_back(entry);
     }
     return windows;
-}
-
-// Runs the toolkit until its queues are empty and the X server has done every
-// request (mapping the windows included).
-void Settle()
-{
-    for (int i = 0; i < 100; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        if (!wxTheApp->ProcessIdle())
-            break;
-    }
-    gdk_display_sync(gdk_display_get_default());
-    wxTheApp->Yield(true);
-}
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The median of the rounds, with the fastest and the slowest.
-struct Figure {
-    double median;
-    double low;
-    double high;
-};
-
-Figure Summarise(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return Figure{median, values.front(), values.back()};
 }
 
 std::string Text(const Figure& figure)

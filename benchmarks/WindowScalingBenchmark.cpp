@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "app/StartUp.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutFile.h"
@@ -45,7 +46,6 @@
 #include "wallapi/vwAPIClass.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -91,39 +91,6 @@ std::vector<LayoutWindowEntry> Windows(int count)
         windows.push_back(entry);
     }
     return windows;
-}
-
-// Runs the toolkit until its queues are empty and the X server has done every request.
-void Settle()
-{
-    for (int i = 0; i < 100; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        if (!wxTheApp->ProcessIdle())
-            break;
-    }
-    gdk_display_sync(gdk_display_get_default());
-    wxTheApp->Yield(true);
-}
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Median, smallest and largest of a series of rounds.
-struct Figure {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-Figure Summarize(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    Figure figure;
-    figure.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    figure.low = values.front();
-    figure.high = values.back();
-    return figure;
 }
 
 Figure PerWindow(Figure figure, double count)
@@ -361,15 +328,15 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
 
         Row row;
         row.windows = count;
-        row.restore = PerWindow(Summarize(restores), count);
-        row.bare = PerWindow(Summarize(bare), count);
-        row.bareDestroy = PerWindow(Summarize(bareDestroy), count);
-        row.closeAll = PerWindow(Summarize(closes), count);
-        row.list = PerWindow(Summarize(lists), count);
+        row.restore = PerWindow(Summarise(restores), count);
+        row.bare = PerWindow(Summarise(bare), count);
+        row.bareDestroy = PerWindow(Summarise(bareDestroy), count);
+        row.closeAll = PerWindow(Summarise(closes), count);
+        row.list = PerWindow(Summarise(lists), count);
         rows.push_back(row);
 
-        const Figure restoreTotal = Summarize(restores);
-        const Figure bareTotal = Summarize(bare);
+        const Figure restoreTotal = Summarise(restores);
+        const Figure bareTotal = Summarise(bare);
         std::printf("%d windows on %d inputs:\n", count, kInputs);
         std::printf("    layout restore %.1f ms (%.1f to %.1f), bare frames %.1f ms (%.1f to %.1f)\n",
                     restoreTotal.median, restoreTotal.low, restoreTotal.high, bareTotal.median, bareTotal.low,
@@ -385,7 +352,7 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
         std::printf("    ratio close-all / bare frames destroyed: %.2f\n",
                     row.closeAll.median / row.bareDestroy.median);
         if (large) {
-            const Figure wait = Summarize(answers);
+            const Figure wait = Summarise(answers);
             std::printf("    a call queued to the main window at the restore's start waited %.1f ms (%.1f to %.1f)\n",
                         wait.median, wait.low, wait.high);
         }
