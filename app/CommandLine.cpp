@@ -93,23 +93,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     line.mode = ModeOf(arguments[0]);
     switch (line.mode) {
     case StartMode::Normal:
-    case StartMode::Cycle:
-        break;
+    case StartMode::Cycle: break;
     case StartMode::Load:
         if (arguments.size() > 1)
             line.layoutName = arguments[1];
         break;
     case StartMode::Test:
-    case StartMode::TestMove:
-        ReadTestArguments(arguments, line);
-        break;
+    case StartMode::TestMove: ReadTestArguments(arguments, line); break;
     case StartMode::TestShutdown:
     case StartMode::TestRestart:
     case StartMode::TestMixed:
         line.loadsBefore = kDefaultLoadsBefore;
         if (arguments.size() > 1)
-            line.loadsBefore =
-                static_cast<std::int32_t>(Clamp(ArgumentNumber(arguments[1]), std::numeric_limits<std::int32_t>::max()));
+            line.loadsBefore = static_cast<std::int32_t>(
+                Clamp(ArgumentNumber(arguments[1]), std::numeric_limits<std::int32_t>::max()));
         // The mixed test loads as fast as the event loop delivers the timer.
         line.testPeriodMs = line.mode == StartMode::TestMixed ? 0 : kDefaultPeriodMs;
         break;

@@ -59,8 +59,7 @@ void StartTest(const CommandLine& line)
         g_mixedAfter = line.loadsBefore;
         g_testMixed = true;
         break;
-    default:
-        return;
+    default: return;
     }
     g_testMode = true;
     g_showRates = true;
@@ -78,8 +77,7 @@ bool ApplyCommandLine(const CommandLine& line)
         g_mainFrame->m_logInterval = line.logIntervalMs;
 
     switch (line.mode) {
-    case StartMode::Normal:
-        return true;
+    case StartMode::Normal: return true;
     case StartMode::Load: {
         g_mainFrame->Hide();
         const wxFileName path = g_mainFrame->GetLayoutPath(wxString::FromUTF8(line.layoutName));

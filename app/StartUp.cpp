@@ -46,10 +46,7 @@ const long kMainWindowStyle =
 // A file of the working folder ("frame.png" for "\frame.png").
 wxString WorkingFile(const char* name) { return wxGetCwd() + "/" + name; }
 
-void ReportFault(const wxString& fault)
-{
-    std::fprintf(stderr, "Panoply-Manager: %s\n", fault.utf8_str().data());
-}
+void ReportFault(const wxString& fault) { std::fprintf(stderr, "Panoply-Manager: %s\n", fault.utf8_str().data()); }
 
 // Takes down what start-up made so far, so that no window stays on the screen.
 void TearDown()
@@ -253,8 +250,7 @@ void FillFixedLists()
 
 void WarnAboutRenderingMode()
 {
-    const bool tripleOverlay32 =
-        g_vwAPI->GetOverlayDepth() == 32 && (g_vwAPI->m_desktop.flags & DESKFLAG_TRIPLE) != 0;
+    const bool tripleOverlay32 = g_vwAPI->GetOverlayDepth() == 32 && (g_vwAPI->m_desktop.flags & DESKFLAG_TRIPLE) != 0;
     if (!tripleOverlay32)
         wxMessageBox(StringLabel("ID_STRING_RENDERING_MODE_WARNING"), StringLabel("ID_STRING_ERROR"),
                      wxOK | wxICON_INFORMATION, g_mainFrame);
@@ -296,8 +292,8 @@ bool StartApplication(const std::vector<std::string>& arguments)
     // The icon of the program's windows, decoded once for all of them.
     InstallAppIcon();
 
-    g_splashFrame = new wxFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(400, 300), wxSTAY_ON_TOP,
-                                "frame");
+    g_splashFrame =
+        new wxFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(400, 300), wxSTAY_ON_TOP, "frame");
     g_splashPanel = LoadPanel(g_splashFrame, "SplashFunc");
     if (!g_splashPanel) {
         ReportFault(wxString::Format("the panel \"SplashFunc\" is missing from %s", kUserInterfaceFile));

@@ -58,8 +58,8 @@ void ReleaseTimer(wxTimer*& timer)
 void StoreEasyMode(bool easyMode)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
         return;
     const DWORD value = easyMode ? 1 : 0;
     RegSetValueExA(key, "EasyMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
@@ -150,8 +150,8 @@ wxBEGIN_EVENT_TABLE(tsFrame, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                 const wxSize& size, long style)
+tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
+                 long style)
     : wxFrame(parent, id, title, position, size, style, "frame"),
       m_vwAPI(),
       m_trayIcon(),

@@ -19,11 +19,14 @@ int CheckedOverlayItem(const vwAPIClass& binding)
     const std::uint32_t flags = binding.m_desktop.flags;
     switch (binding.GetOverlayDepth()) {
     case 16:
-        return (flags & DESKFLAG_DOUBLE) ? TRAY_DOUBLE_OVERLAY_16 : (flags & DESKFLAG_TRIPLE) ? TRAY_TRIPLE_OVERLAY_16 : -1;
+        return (flags & DESKFLAG_DOUBLE)   ? TRAY_DOUBLE_OVERLAY_16
+               : (flags & DESKFLAG_TRIPLE) ? TRAY_TRIPLE_OVERLAY_16
+                                           : -1;
     case 32:
-        return (flags & DESKFLAG_DOUBLE) ? TRAY_DOUBLE_OVERLAY_32 : (flags & DESKFLAG_TRIPLE) ? TRAY_TRIPLE_OVERLAY_32 : -1;
-    default:
-        return (flags & DESKFLAG_PRIMARY) ? TRAY_PRIMARY : -1;
+        return (flags & DESKFLAG_DOUBLE)   ? TRAY_DOUBLE_OVERLAY_32
+               : (flags & DESKFLAG_TRIPLE) ? TRAY_TRIPLE_OVERLAY_32
+                                           : -1;
+    default: return (flags & DESKFLAG_PRIMARY) ? TRAY_PRIMARY : -1;
     }
 }
 

@@ -64,8 +64,8 @@ std::string WallConfig()
         text += "[Board" + std::to_string(board) + "]\nBoard = " + std::to_string(board) + "\nSerial = KSV-BENCH-" +
                 std::to_string(board) + "\n";
     for (int i = 0; i < kColumns * kRows; ++i)
-        text += "[Input" + std::to_string(i) + "]\nBoard = " + std::to_string(i / 8) + "\nInput = " +
-                std::to_string(i % 8) + "\nId = " + std::to_string(1000 + i) +
+        text += "[Input" + std::to_string(i) + "]\nBoard = " + std::to_string(i / 8) +
+                "\nInput = " + std::to_string(i % 8) + "\nId = " + std::to_string(1000 + i) +
                 "\nKind = rgb\nSize = 1280x720\nRate = 60\n";
     return text;
 }
@@ -192,8 +192,7 @@ int main(int argc, char** argv)
     }
     const fs::path temp = pattern;
     const char* source = std::getenv("PANOPLY_SOURCE_DIR");
-    fs::copy(fs::path(source ? source : PANOPLY_SOURCE_DIR) / "resources", temp / "work",
-             fs::copy_options::recursive);
+    fs::copy(fs::path(source ? source : PANOPLY_SOURCE_DIR) / "resources", temp / "work", fs::copy_options::recursive);
     std::ofstream(temp / "wall.ini") << WallConfig();
     setenv("WALLSIM_CONFIG", (temp / "wall.ini").c_str(), 1);
     unsetenv("WALLSIM_LOG");

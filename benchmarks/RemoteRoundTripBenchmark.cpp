@@ -228,8 +228,7 @@ int main(int argc, char** argv)
     const Figure served = Summarise(remote);
     const Figure baseline = Summarise(bare);
     const Figure open = Summarise(opens);
-    std::printf("system information (%zu bytes), median of %d round trips (range in brackets):\n", replySize,
-                rounds);
+    std::printf("system information (%zu bytes), median of %d round trips (range in brackets):\n", replySize, rounds);
     std::printf("  program      %8.1f us (%.1f to %.1f)\n", served.median, served.low, served.high);
     std::printf("  bare server  %8.1f us (%.1f to %.1f)\n", baseline.median, baseline.low, baseline.high);
     std::printf("  ratio        %8.2f\n", served.median / baseline.median);

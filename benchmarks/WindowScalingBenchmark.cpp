@@ -247,8 +247,7 @@ public:
         Settle();
         const double elapsed = Milliseconds(Clock::now() - start);
         if (!got || *got != expectBytes)
-            std::fprintf(stderr, "opcode %d: %zu bytes received, %zu expected\n", opcode, got ? *got : 0,
-                         expectBytes);
+            std::fprintf(stderr, "opcode %d: %zu bytes received, %zu expected\n", opcode, got ? *got : 0, expectBytes);
         return elapsed;
     }
 
@@ -287,8 +286,7 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
     bench.TimeRemote(OP_LIST_WINDOWS, nullptr, 0);
     const double emptyClose = bench.TimeRemote(OP_CLOSE_ALL_WINDOWS, nullptr, 4);
     const double emptyList = bench.TimeRemote(OP_LIST_WINDOWS, nullptr, 0);
-    std::printf("remote requests with no window open: close-all %.1f ms, window list %.1f ms\n", emptyClose,
-                emptyList);
+    std::printf("remote requests with no window open: close-all %.1f ms, window list %.1f ms\n", emptyClose, emptyList);
 
     std::vector<Row> rows;
     for (int count : counts) {
@@ -314,9 +312,10 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
             bareDestroy.push_back(destroy);
             if (large) {
                 // A large round takes minutes: its first figures as soon as they stand.
-                std::printf("  round %d: restore %.1f ms (a queued call waited %.1f ms), bare frames %.1f ms "
-                            "created and shown, %.1f ms destroyed\n",
-                            round + 1, restores.back(), answer, create, destroy);
+                std::printf(
+                    "  round %d: restore %.1f ms (a queued call waited %.1f ms), bare frames %.1f ms "
+                    "created and shown, %.1f ms destroyed\n",
+                    round + 1, restores.back(), answer, create, destroy);
                 std::fflush(stdout);
             }
             closes.push_back(bench.TimeHandOff(g_closeAllRequest, layout));
@@ -346,8 +345,7 @@ int RunBenchmark(const std::vector<int>& counts, int rounds, int port, bool larg
         PrintFigure("close-all served on the GUI thread", row.closeAll, n);
         PrintFigure("bare frames destroyed", row.bareDestroy, n);
         PrintFigure("window list served on the GUI thread", row.list, n);
-        std::printf("    over the connection, once: close-all %.1f ms, window list %.1f ms\n", remoteClose,
-                    remoteList);
+        std::printf("    over the connection, once: close-all %.1f ms, window list %.1f ms\n", remoteClose, remoteList);
         std::printf("    ratio restore / bare frames: %.2f\n", row.restore.median / row.bare.median);
         std::printf("    ratio close-all / bare frames destroyed: %.2f\n",
                     row.closeAll.median / row.bareDestroy.median);
@@ -398,8 +396,7 @@ int main(int argc, char** argv)
     }
     const fs::path temp = pattern;
     const char* source = std::getenv("PANOPLY_SOURCE_DIR");
-    fs::copy(fs::path(source ? source : PANOPLY_SOURCE_DIR) / "resources", temp / "work",
-             fs::copy_options::recursive);
+    fs::copy(fs::path(source ? source : PANOPLY_SOURCE_DIR) / "resources", temp / "work", fs::copy_options::recursive);
     std::ofstream(temp / "wall.ini") << WallConfig();
     setenv("WALLSIM_CONFIG", (temp / "wall.ini").c_str(), 1);
     unsetenv("WALLSIM_LOG");

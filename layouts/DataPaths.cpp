@@ -12,10 +12,7 @@
 
 namespace {
 
-bool AddsLevel(const wxString& label)
-{
-    return !label.empty() && label.find_first_of("\\/") == wxString::npos;
-}
+bool AddsLevel(const wxString& label) { return !label.empty() && label.find_first_of("\\/") == wxString::npos; }
 
 // Layout names are file names: bytes, normally UTF-8. A name that is not
 // UTF-8 is shown as Latin-1 rather than as nothing.
@@ -75,20 +72,11 @@ wxFileName tsFrame::GetDataDir() const
     return DataDirFrom(appData, label("ID_STRING_COMPANY_NAME"), label("ID_STRING_PRODUCT_NAME"));
 }
 
-wxFileName tsFrame::GetImagesDir() const
-{
-    return SubDir(GetDataDir(), "Images");
-}
+wxFileName tsFrame::GetImagesDir() const { return SubDir(GetDataDir(), "Images"); }
 
-wxFileName tsFrame::GetLayoutsDir() const
-{
-    return SubDir(GetDataDir(), "Layouts");
-}
+wxFileName tsFrame::GetLayoutsDir() const { return SubDir(GetDataDir(), "Layouts"); }
 
-wxFileName tsFrame::GetLayoutPath(const wxString& name) const
-{
-    return LayoutPathIn(GetLayoutsDir(), name);
-}
+wxFileName tsFrame::GetLayoutPath(const wxString& name) const { return LayoutPathIn(GetLayoutsDir(), name); }
 
 bool tsFrame::FillLayoutList(wxItemContainer* list)
 {

@@ -40,10 +40,7 @@ constexpr int kIntegers21 = 27;
 constexpr int kIntegers21b = 28;
 constexpr int kHeaderlessIntegers = 9;
 
-bool IsBlank(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::array<std::uint8_t, 4> AddressBytes(std::uint32_t firstByteLowest)
 {
@@ -222,15 +219,9 @@ LayoutReader::LayoutReader(const std::string& path)
 
 LayoutReader::~LayoutReader() = default;
 
-bool LayoutReader::IsOpen() const
-{
-    return m_source != nullptr;
-}
+bool LayoutReader::IsOpen() const { return m_source != nullptr; }
 
-LayoutForm LayoutReader::Form() const
-{
-    return m_form;
-}
+LayoutForm LayoutReader::Form() const { return m_form; }
 
 bool LayoutReader::Next(LayoutWindowEntry& entry)
 {
@@ -324,12 +315,34 @@ bool LayoutReader::NextLineRecord(LayoutWindowEntry& entry)
     const int count = m_form == LayoutForm::V20 ? kIntegers20 : m_form == LayoutForm::V21 ? kIntegers21 : kIntegers21b;
     std::int32_t ip = 0;
     std::int32_t* const fields[kIntegers21b] = {
-        &entry.streamId,     &entry.xPos,         &entry.yPos,           &entry.width,          &entry.height,
-        &entry.border,       &entry.decimation,   &entry.prescaleX,      &entry.prescaleY,      &entry.brightness,
-        &entry.contrast,     &entry.saturation,   &entry.hue,            &entry.cropLeft,       &entry.cropTop,
-        &entry.cropRight,    &entry.cropBottom,   &entry.inputPllRate,   &entry.phaseAdjust,    &entry.captureOffsetX,
-        &entry.captureOffsetY, &entry.filtering,  &ip,                   &entry.port,           &entry.cameraType,
-        &entry.protocol,     &entry.decoder,      &entry.channel,
+        &entry.streamId,
+        &entry.xPos,
+        &entry.yPos,
+        &entry.width,
+        &entry.height,
+        &entry.border,
+        &entry.decimation,
+        &entry.prescaleX,
+        &entry.prescaleY,
+        &entry.brightness,
+        &entry.contrast,
+        &entry.saturation,
+        &entry.hue,
+        &entry.cropLeft,
+        &entry.cropTop,
+        &entry.cropRight,
+        &entry.cropBottom,
+        &entry.inputPllRate,
+        &entry.phaseAdjust,
+        &entry.captureOffsetX,
+        &entry.captureOffsetY,
+        &entry.filtering,
+        &ip,
+        &entry.port,
+        &entry.cameraType,
+        &entry.protocol,
+        &entry.decoder,
+        &entry.channel,
     };
     for (int i = 0; i < count; ++i)
         if (!m_source->ReadInt(*fields[i]))

@@ -93,9 +93,9 @@ private:
     bool NextHeaderless(LayoutWindowEntry& entry);
 
     LayoutForm m_form = LayoutForm::Headerless;
-    std::unique_ptr<LineSource> m_source;           // line and header-less forms
-    std::unique_ptr<KsvUtil::BasicIniFile> m_ini;   // 2.1c
-    std::vector<std::string> m_sections;            // 2.1c: the window sections to read, in order
+    std::unique_ptr<LineSource> m_source;          // line and header-less forms
+    std::unique_ptr<KsvUtil::BasicIniFile> m_ini;  // 2.1c
+    std::vector<std::string> m_sections;           // 2.1c: the window sections to read, in order
     std::size_t m_nextSection = 0;
     bool m_done = false;
 };

@@ -115,8 +115,7 @@ void tsFrame::OnSaveLayout(wxCommandEvent&)
     // A layout that was not written completely is gone, and the operator is
     // told; the panel and the typed name stay for another try.
     if (!fs::is_directory(FsPath(GetLayoutsDir()), error) || !WriteLayoutFile(path.string(), windows)) {
-        wxMessageBox(StringLabel("ID_STRING_SAVE_FAILED"), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR,
-                     this);
+        wxMessageBox(StringLabel("ID_STRING_SAVE_FAILED"), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR, this);
         return;
     }
     ShowInformation(this, "ID_STRING_SAVE", "ID_STRING_SAVED");
@@ -149,8 +148,8 @@ void tsFrame::OnRestoreAsync(wxCommandEvent& event) { EnableControl("ID_RESTORE_
 
 void tsFrame::OnDeleteLayout(wxCommandEvent&)
 {
-    const int answer = wxMessageBox(StringLabel("ID_STRING_DEL"), StringLabel("ID_STRING_WARNING"),
-                                    wxYES_NO | wxICON_QUESTION, this);
+    const int answer =
+        wxMessageBox(StringLabel("ID_STRING_DEL"), StringLabel("ID_STRING_WARNING"), wxYES_NO | wxICON_QUESTION, this);
     if (answer == wxYES) {
         std::error_code error;
         // Only a file goes: a folder that happens to end in ".sav" stays.
@@ -170,8 +169,8 @@ void tsFrame::OnRestoreEdit(wxCommandEvent&)
 
 void tsFrame::OnImport(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, StringLabel("ID_STRING_IMPORT"), "", "", StringLabel("ID_STRING_FILE"),
-                        wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+    wxFileDialog dialog(this, StringLabel("ID_STRING_IMPORT"), "", "", StringLabel("ID_STRING_FILE"), wxFD_OPEN,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxFileName chosen(dialog.GetPath());

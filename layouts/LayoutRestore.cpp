@@ -93,8 +93,8 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
     const int input = entry.streamId;
     const bool version21 = IsVersion21(form);
     const bool withRegion = form == LayoutForm::V21c;
-    const RECT region = withRegion ? RECT{entry.regionLeft, entry.regionTop, entry.regionRight, entry.regionBottom}
-                                   : RECT{0, 0, 0, 0};
+    const RECT region =
+        withRegion ? RECT{entry.regionLeft, entry.regionTop, entry.regionRight, entry.regionBottom} : RECT{0, 0, 0, 0};
     const WindowPlace place = ClampWindowPlace(entry.xPos, entry.yPos, entry.width, entry.height);
     const wxString title = wxString::Format("Input %d", input);
 
@@ -103,10 +103,9 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
         std::unique_lock<std::mutex> lock(g_streamLock, std::defer_lock);
         if (version21)
             lock.lock();
-        frame = new StreamFrame(nullptr, wxID_ANY, title, wxPoint(place.x, place.y),
-                                wxSize(place.width, place.height), static_cast<std::uint32_t>(input),
-                                entry.decimation, entry.prescaleX, entry.prescaleY, region.left, region.top,
-                                region.right, region.bottom, show);
+        frame = new StreamFrame(nullptr, wxID_ANY, title, wxPoint(place.x, place.y), wxSize(place.width, place.height),
+                                static_cast<std::uint32_t>(input), entry.decimation, entry.prescaleX, entry.prescaleY,
+                                region.left, region.top, region.right, region.bottom, show);
         g_frameList.Append(frame);
     }
 
@@ -140,8 +139,7 @@ void tsFrame::RestoreLayout(const wxString& path)
     vwAPIClass& wall = *g_vwAPI;
     const bool show = ShowWindowFlag();
     if (m_logFile.IsOpened())
-        m_logFile.Write(wxString::Format("%s Loading layout %s\r\n", wxDateTime::Now().Format("%c"), path),
-                        wxConvUTF8);
+        m_logFile.Write(wxString::Format("%s Loading layout %s\r\n", wxDateTime::Now().Format("%c"), path), wxConvUTF8);
     wall.ClearOutputBoardFrameBuffers();
 
     auto reader = std::make_unique<LayoutReader>(path.utf8_string());

@@ -102,7 +102,4 @@ std::string TextFromFile(const std::string& bytes, std::size_t limit, bool cutSh
     return BoundUtf8(Latin1ToUtf8(raw), limit);
 }
 
-std::string TextForLine(const std::string& text)
-{
-    return text.substr(0, text.find_first_of("\r\n"));
-}
+std::string TextForLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }

@@ -69,8 +69,8 @@ void tsFrame::ShowAdvancedSettings(unsigned inputIndex, bool keepDetection)
 
     EnableControl("ID_APPLY_ADV", true);
     EnableControl("ID_RESET_ADV", true);
-    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
-                g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
+    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel, g_licensePanel,
+                g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
 
     SetControlText("ID_ADV_INPUT", Number(index));
     SetControlText("ID_ADV_BOARD", Number(record.board));

@@ -23,8 +23,8 @@
 namespace {
 
 // The eight controls of the port, channel, user-name and password rows.
-const char* const kLoginRows[] = {"ID_TEXT_CHANNEL", "ID_CAMERA_CHANNEL", "ID_TEXT_PORT",     "ID_CAMERA_PORT",
-                                  "ID_TEXT_USERNAME", "ID_USERNAME",      "ID_TEXT_PASSWORD", "ID_PASSWORD"};
+const char* const kLoginRows[] = {"ID_TEXT_CHANNEL",  "ID_CAMERA_CHANNEL", "ID_TEXT_PORT",     "ID_CAMERA_PORT",
+                                  "ID_TEXT_USERNAME", "ID_USERNAME",       "ID_TEXT_PASSWORD", "ID_PASSWORD"};
 
 std::int32_t SelectedCameraType()
 {
@@ -40,7 +40,10 @@ std::string MainWindowManufacturerName(int type)
 }
 
 // The input choice of the create panel in use.
-const char* CurrentInputChoice() { return g_mainFrame && g_mainFrame->m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT"; }
+const char* CurrentInputChoice()
+{
+    return g_mainFrame && g_mainFrame->m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT";
+}
 
 void Repaint(wxWindow* panel)
 {

@@ -68,16 +68,10 @@ CameraChoices CameraChoicesFor(std::int32_t type)
         break;
     case CAMERA_MPEG2_TS:
     case CAMERA_ATEME:
-    case CAMERA_BASLER:
-        c.formats = {kMpeg4, kH264};
-        break;
+    case CAMERA_BASLER: c.formats = {kMpeg4, kH264}; break;
     case CAMERA_VBRICK:
-    case CAMERA_RTSP:
-        c.formats = {kMpeg4, kH264, kMjpeg};
-        break;
-    case CAMERA_OPTELECOM:
-        c.formats = {{"MPEG2", FORMAT_DEFAULT}, kMpeg4};
-        break;
+    case CAMERA_RTSP: c.formats = {kMpeg4, kH264, kMjpeg}; break;
+    case CAMERA_OPTELECOM: c.formats = {{"MPEG2", FORMAT_DEFAULT}, kMpeg4}; break;
     case CAMERA_SONY:
         c.protocols = {kMulticastUdp, kUnicastUdp};
         c.preselected = 1;
@@ -87,8 +81,7 @@ CameraChoices CameraChoicesFor(std::int32_t type)
         c.protocols = {kMulticastUdp, kUnicastUdp};
         c.formats = {kMpeg4, kMjpeg};
         break;
-    default:
-        break;
+    default: break;
     }
     return c;
 }
@@ -105,7 +98,7 @@ std::uint32_t CameraProtocolFlags(std::int32_t type, int position)
     if (type == CAMERA_AXIS) {
         const CameraChoices c = CameraChoicesFor(type);
         return position >= 0 && static_cast<std::size_t>(position) < c.protocols.size() ? c.protocols[position].flags
-                                                                                         : 0u;
+                                                                                        : 0u;
     }
     // Panasonic offers Sony's two entries and gets Sony's flags for them.
     if (type == CAMERA_SONY || type == CAMERA_PANASONIC)
@@ -135,17 +128,14 @@ int AxisProtocolPosition(std::uint32_t flags)
 int CameraFormatPosition(std::int32_t type, std::int32_t format)
 {
     switch (format) {
-    case FORMAT_MJPEG:
-        return type == CAMERA_VBRICK || type == CAMERA_RTSP ? 2 : 1;
+    case FORMAT_MJPEG: return type == CAMERA_VBRICK || type == CAMERA_RTSP ? 2 : 1;
     case FORMAT_H264:
         return type == CAMERA_MPEG2_TS || type == CAMERA_ATEME || type == CAMERA_VBRICK || type == CAMERA_SONY ||
                        type == CAMERA_BASLER || type == CAMERA_RTSP
                    ? 1
                    : 2;
-    case FORMAT_MPEG4:
-        return type == CAMERA_OPTELECOM ? 1 : 0;
-    default:
-        return 0;
+    case FORMAT_MPEG4: return type == CAMERA_OPTELECOM ? 1 : 0;
+    default: return 0;
     }
 }
 

@@ -31,13 +31,13 @@ bool g_dynamicPrescale = false;
 StreamFrame* AddStreamWindow(std::uint32_t input, const wxPoint& position, const wxSize& size, std::int32_t frameRate,
                              const PrescaleSize& prescale, const RECT& region, const CameraRecord* camera)
 {
-    auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %u", input), position, size, input,
-                                  frameRate, prescale.width, prescale.height, region.left, region.top,
-                                  region.right, region.bottom, true);
+    auto* frame =
+        new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %u", input), position, size, input, frameRate,
+                        prescale.width, prescale.height, region.left, region.top, region.right, region.bottom, true);
     g_frameList.Append(frame);
     frame->Show();
-    g_vwAPI->AttachWindowEx(static_cast<int>(frame->m_input), frame->GetHWND(), region.left, region.top,
-                            region.right, region.bottom, camera);
+    g_vwAPI->AttachWindowEx(static_cast<int>(frame->m_input), frame->GetHWND(), region.left, region.top, region.right,
+                            region.bottom, camera);
     return frame;
 }
 
@@ -133,14 +133,9 @@ void SetDynamicBitmaps(const char* image)
 bool FitsDesktop(int left, int top, int width, int height, const DesktopRecord& desktop, wxWindow* parent)
 {
     switch (CheckWindowPlacement(left, top, width, height, desktop.width, desktop.height)) {
-    case WindowPlacement::TooSmall:
-        ShowError(parent, "ID_STRING_WH_SMALL");
-        return false;
-    case WindowPlacement::TooLarge:
-        ShowError(parent, "ID_STRING_WH_LARGE");
-        return false;
-    case WindowPlacement::Fits:
-        break;
+    case WindowPlacement::TooSmall: ShowError(parent, "ID_STRING_WH_SMALL"); return false;
+    case WindowPlacement::TooLarge: ShowError(parent, "ID_STRING_WH_LARGE"); return false;
+    case WindowPlacement::Fits: break;
     }
     return true;
 }

@@ -23,10 +23,7 @@ bool LeadingInputIndex(const std::string& label, std::uint32_t& index)
 namespace {
 
 // Fifths kept for entries 1 to 4; 0 for every other entry.
-std::uint32_t Fifths(int entry)
-{
-    return entry >= 1 && entry <= 4 ? static_cast<std::uint32_t>(5 - entry) : 0;
-}
+std::uint32_t Fifths(int entry) { return entry >= 1 && entry <= 4 ? static_cast<std::uint32_t>(5 - entry) : 0; }
 
 std::int32_t Fraction(std::uint32_t fifths, std::int32_t value)
 {
@@ -43,8 +40,7 @@ PrescaleSize EasyPrescale(int entry, std::int32_t width, std::int32_t height)
     return PrescaleSize{Fraction(fifths, width), Fraction(fifths, height)};
 }
 
-WindowPlacement CheckWindowPlacement(int left, int top, int width, int height, int desktopWidth,
-                                     int desktopHeight)
+WindowPlacement CheckWindowPlacement(int left, int top, int width, int height, int desktopWidth, int desktopHeight)
 {
     if (height <= 0 || width <= 0)
         return WindowPlacement::TooSmall;

@@ -26,8 +26,7 @@ enum class WindowPlacement { Fits, TooSmall, TooLarge };
 // A window of the normal form: too small when either side is not positive,
 // too large when it reaches past the desktop's right or bottom edge (sums and
 // comparison unsigned 32-bit); ending exactly on the edge fits.
-WindowPlacement CheckWindowPlacement(int left, int top, int width, int height, int desktopWidth,
-                                     int desktopHeight);
+WindowPlacement CheckWindowPlacement(int left, int top, int width, int height, int desktopWidth, int desktopHeight);
 
 // The text up to the first line end: LF, CR LF or a lone CR.
 std::string FirstLine(const std::string& text);

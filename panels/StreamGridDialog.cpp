@@ -49,8 +49,8 @@ wxImage RefreshButtonPicture()
             // Two arcs of the ring, each ending in a head that widens the ring.
             const double along = std::fmod(angle, 180.0);
             const bool ring = radius >= 5.5 && radius <= 8.0 && along >= 20.0 && along <= 150.0;
-            const bool head = along > 150.0 && along <= 175.0 &&
-                              std::fabs(radius - 6.75) <= 3.5 * (175.0 - along) / 25.0;
+            const bool head =
+                along > 150.0 && along <= 175.0 && std::fabs(radius - 6.75) <= 3.5 * (175.0 - along) / 25.0;
             if (ring || head) {
                 r = 30;
                 g = 160;
@@ -72,9 +72,8 @@ StreamGridDialog::StreamGridDialog(wxWindow* parent, int id, const wxString& tit
     grid->SetDefaultCellFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                                     wxEmptyString, wxFONTENCODING_DEFAULT));
     sizer->Add(grid, 1, wxEXPAND | wxALL, 5);
-    auto* refresh = new wxBitmapButton(this, GRID_REFRESH_BUTTON, wxBitmap(RefreshButtonPicture()),
-                                       wxDefaultPosition, wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator,
-                                       "button");
+    auto* refresh = new wxBitmapButton(this, GRID_REFRESH_BUTTON, wxBitmap(RefreshButtonPicture()), wxDefaultPosition,
+                                       wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator, "button");
     sizer->Add(refresh, 0, wxALL, 5);
     SetBackgroundColour(kDialogColour);
 
@@ -179,8 +178,7 @@ void StreamGridDialog::OnCellChanged(wxGridEvent& event)
     wxGrid* grid = Grid();
     const int row = event.GetRow();
     const int column = event.GetCol();
-    if (!grid || !g_vwAPI || row < 0 || row >= grid->GetNumberRows() || column < 0 ||
-        column >= grid->GetNumberCols())
+    if (!grid || !g_vwAPI || row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols())
         return;
     const std::string text = grid->GetCellValue(row, column).utf8_string();
     std::int32_t number = 0;
@@ -210,8 +208,7 @@ void StreamGridDialog::OnCellChanged(wxGridEvent& event)
         else
             g_vwAPI->ClearPrescaleY(row);
         break;
-    default:
-        break;
+    default: break;
     }
     UpdateRows();
 }

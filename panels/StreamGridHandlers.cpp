@@ -11,7 +11,7 @@ void tsFrame::OnCreateGrid(wxCommandEvent&)
             g_gridDialog->Show();
         return;
     }
-    g_gridDialog = new StreamGridDialog(this, wxID_ANY, StringLabel("ID_STRING_GRID"), wxDefaultPosition,
-                                        wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    g_gridDialog = new StreamGridDialog(this, wxID_ANY, StringLabel("ID_STRING_GRID"), wxDefaultPosition, wxDefaultSize,
+                                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     g_gridDialog->Show();
 }

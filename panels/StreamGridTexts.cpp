@@ -6,9 +6,9 @@
 
 #include "wallapi/VwCodes.h"
 
-const std::array<const char*, GRID_COLUMNS> kGridColumnLabels = {
-    "Format", "Connection", "Resolution", "Decimation", "Prescale X", "Prescale Y", "Render", "Capture",
-    "Source changes"};
+const std::array<const char*, GRID_COLUMNS> kGridColumnLabels = {"Format",     "Connection", "Resolution",
+                                                                 "Decimation", "Prescale X", "Prescale Y",
+                                                                 "Render",     "Capture",    "Source changes"};
 
 namespace {
 
@@ -49,14 +49,10 @@ bool ReadInteger(const std::string& text, std::size_t& at, std::int32_t& value)
 std::string KindWord(std::uint32_t kind)
 {
     switch (kind) {
-    case STREAM_KIND_YUV:
-        return "YUV";
-    case STREAM_KIND_RGB:
-        return "RGB";
-    case STREAM_KIND_IP:
-        return "IP";
-    default:
-        return "";
+    case STREAM_KIND_YUV: return "YUV";
+    case STREAM_KIND_RGB: return "RGB";
+    case STREAM_KIND_IP: return "IP";
+    default: return "";
     }
 }
 

@@ -19,8 +19,7 @@ std::uint64_t Places(std::uint32_t outputWidth, std::uint32_t outputHeight, std:
 
 }  // namespace
 
-Tiling TileWindows(const RECT& output, std::int32_t width, std::int32_t height, std::uint32_t count,
-                   TileRows rows)
+Tiling TileWindows(const RECT& output, std::int32_t width, std::int32_t height, std::uint32_t count, TileRows rows)
 {
     Tiling tiling;
     if (width < 1 || height < 1)

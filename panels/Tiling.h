@@ -28,5 +28,4 @@ struct Tiling {
 // (250 x 250 when either is below 1); it shrinks to 8/10 (truncated) until the
 // output holds count windows. Over an output that cannot hold them even at
 // 1 x 1 (an empty rectangle above all) no window is placed.
-Tiling TileWindows(const RECT& output, std::int32_t width, std::int32_t height, std::uint32_t count,
-                   TileRows rows);
+Tiling TileWindows(const RECT& output, std::int32_t width, std::int32_t height, std::uint32_t count, TileRows rows);

@@ -91,9 +91,9 @@ void tsFrame::OnCreateBoard(wxCommandEvent&)
     g_vwAPI->BeginCodeSection(0);
     const std::int32_t board = ChosenBoard();
     const std::vector<std::uint32_t> inputs = UsableInputs(&board);
-    const Tiling tiling = TileWindows(OutputRect(ChoiceNumber("ID_CREATEALL_GPU")), SpinValue("ID_CREATE_WIDTH"),
-                                      SpinValue("ID_CREATE_HEIGHT"), static_cast<std::uint32_t>(inputs.size()),
-                                      TileRows::Board);
+    const Tiling tiling =
+        TileWindows(OutputRect(ChoiceNumber("ID_CREATEALL_GPU")), SpinValue("ID_CREATE_WIDTH"),
+                    SpinValue("ID_CREATE_HEIGHT"), static_cast<std::uint32_t>(inputs.size()), TileRows::Board);
     for (std::size_t k = 0; k < tiling.positions.size(); ++k)
         AddStreamWindow(inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
                         wxSize(tiling.width, tiling.height), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
@@ -107,10 +107,10 @@ void tsFrame::OnCreateAll(wxCommandEvent&)
     g_vwAPI->BeginCodeSection(0);
     const std::vector<std::uint32_t> inputs = UsableInputs(nullptr);
     const auto count = static_cast<std::uint32_t>(inputs.size());
-    const Tiling tiling =
-        m_easyMode ? TileWindows(OutputRect(0), 400, 300, count, TileRows::All)
-                   : TileWindows(OutputRect(ChoiceNumber("ID_CREATEALL_GPU")), SpinValue("ID_CREATE_WIDTH"),
-                                 SpinValue("ID_CREATE_HEIGHT"), count, TileRows::All);
+    const Tiling tiling = m_easyMode
+                              ? TileWindows(OutputRect(0), 400, 300, count, TileRows::All)
+                              : TileWindows(OutputRect(ChoiceNumber("ID_CREATEALL_GPU")), SpinValue("ID_CREATE_WIDTH"),
+                                            SpinValue("ID_CREATE_HEIGHT"), count, TileRows::All);
     const int performance = ChoiceEntry("ID_CREATE_PERFORMANCE");
     const int quality = ChoiceEntry("ID_CREATE_QUALITY");
     for (std::size_t k = 0; k < tiling.positions.size(); ++k) {

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-const std::array<const char*, 11> kTimingFields = {
-    "ID_WIDTH_TIMINGS", "ID_HEIGHT_TIMINGS", "ID_REFRESH_TIMINGS", "ID_PCLOCK_TIMINGS",
-    "ID_HFREQ_TIMINGS", "ID_HFP_TIMINGS",    "ID_HSYNC_TIMINGS",   "ID_HBP_TIMINGS",
-    "ID_VFP_TIMINGS",   "ID_VSYNC_TIMINGS",  "ID_VBP_TIMINGS"};
+const std::array<const char*, 11> kTimingFields = {"ID_WIDTH_TIMINGS",  "ID_HEIGHT_TIMINGS", "ID_REFRESH_TIMINGS",
+                                                   "ID_PCLOCK_TIMINGS", "ID_HFREQ_TIMINGS",  "ID_HFP_TIMINGS",
+                                                   "ID_HSYNC_TIMINGS",  "ID_HBP_TIMINGS",    "ID_VFP_TIMINGS",
+                                                   "ID_VSYNC_TIMINGS",  "ID_VBP_TIMINGS"};
 
 bool ParseTimingField(const std::string& text, std::int32_t& value)
 {
@@ -33,8 +33,8 @@ bool ParseTimingField(const std::string& text, std::int32_t& value)
 
 int ParseTimingFields(const std::array<std::string, 11>& texts, InputModeRecord& mode)
 {
-    std::int32_t* const fields[11] = {&mode.width,       &mode.height,     &mode.refresh,     &mode.pixelClock,
-                                      &mode.hFrequency,  &mode.hFrontPorch, &mode.hSync,      &mode.hBackPorch,
+    std::int32_t* const fields[11] = {&mode.width,       &mode.height,      &mode.refresh,   &mode.pixelClock,
+                                      &mode.hFrequency,  &mode.hFrontPorch, &mode.hSync,     &mode.hBackPorch,
                                       &mode.vFrontPorch, &mode.vSync,       &mode.vBackPorch};
     for (std::size_t i = 0; i < texts.size(); ++i)
         if (!ParseTimingField(texts[i], *fields[i]))

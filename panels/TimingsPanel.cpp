@@ -113,9 +113,8 @@ void tsFrame::OnAddTimings(wxCommandEvent&)
         return;
     InputModeRecord mode{};
     if (ReadFields(this, mode)) {
-        g_vwAPI->AddInputMode(mode.width, mode.height, mode.refresh, mode.pixelClock, mode.hFrequency,
-                              mode.hFrontPorch, mode.hSync, mode.hBackPorch, mode.vFrontPorch, mode.vSync,
-                              mode.vBackPorch);
+        g_vwAPI->AddInputMode(mode.width, mode.height, mode.refresh, mode.pixelClock, mode.hFrequency, mode.hFrontPorch,
+                              mode.hSync, mode.hBackPorch, mode.vFrontPorch, mode.vSync, mode.vBackPorch);
         // The library takes its time before the list reads back changed.
         wxMilliSleep(1000);
         RefillTimings(false);

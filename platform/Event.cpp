@@ -137,12 +137,9 @@ DWORD WaitAny(const std::vector<Decoded>& events, DWORD milliseconds)
             if (events[i].manual)
                 return WAIT_OBJECT_0 + static_cast<DWORD>(i);
             switch (TryConsume(events[i].fd)) {
-            case Consume::Taken:
-                return WAIT_OBJECT_0 + static_cast<DWORD>(i);
-            case Consume::Failed:
-                return WAIT_FAILED;
-            case Consume::Lost:
-                break;  // another waiter took it: try the next signalled one
+            case Consume::Taken: return WAIT_OBJECT_0 + static_cast<DWORD>(i);
+            case Consume::Failed: return WAIT_FAILED;
+            case Consume::Lost: break;  // another waiter took it: try the next signalled one
             }
         }
         // Every signalled event was taken by others: wait on with what time remains.

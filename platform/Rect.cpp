@@ -15,10 +15,7 @@ std::int32_t Clamp32(std::int64_t v)
     return static_cast<std::int32_t>(std::min(std::max(v, lo), hi));
 }
 
-bool Empty(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
@@ -33,16 +30,10 @@ bool SetRect(RECT* r, int left, int top, int right, int bottom)
     return true;
 }
 
-bool SetRectEmpty(RECT* r)
-{
-    return SetRect(r, 0, 0, 0, 0);
-}
+bool SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
 
 // A null rectangle counts as empty (as on Windows): nothing is there.
-bool IsRectEmpty(const RECT* r)
-{
-    return !r || Empty(*r);
-}
+bool IsRectEmpty(const RECT* r) { return !r || Empty(*r); }
 
 bool CopyRect(RECT* dst, const RECT* src)
 {

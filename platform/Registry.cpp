@@ -175,8 +175,7 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, DWORD acc
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* /*reserved*/, DWORD* type, BYTE* data,
-                         DWORD* dataSize)
+LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* /*reserved*/, DWORD* type, BYTE* data, DWORD* dataSize)
 {
     OpenKey opened;
     if (!Resolve(key, opened))
@@ -208,9 +207,8 @@ LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* /*reserved*/, D
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, const char* /*className*/,
-                        DWORD /*options*/, DWORD access, const void* /*security*/, HKEY* result,
-                        DWORD* disposition)
+LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, const char* /*className*/, DWORD /*options*/,
+                        DWORD access, const void* /*security*/, HKEY* result, DWORD* disposition)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;

@@ -30,7 +30,7 @@ constexpr LSTATUS ERROR_INVALID_HANDLE = 6;  // a null, closed or unknown handle
 constexpr LSTATUS ERROR_WRITE_FAULT = 29;    // the current user's file cannot be written
 constexpr LSTATUS ERROR_READ_FAULT = 30;     // a file exists but cannot be read
 constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
-constexpr LSTATUS ERROR_MORE_DATA = 234;     // the buffer is too small; its size is set
+constexpr LSTATUS ERROR_MORE_DATA = 234;  // the buffer is too small; its size is set
 
 // Access rights (only KEY_SET_VALUE and KEY_CREATE_SUB_KEY are examined).
 constexpr DWORD KEY_QUERY_VALUE = 0x0001;
@@ -55,8 +55,7 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, DWORD access,
 // null) asks for the size; neither asks whether the value exists.
 // ERROR_FILE_NOT_FOUND when the value is absent, its text is not a decimal
 // number, or name is null or empty (a key's default value is not kept).
-LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
-                         DWORD* dataSize);
+LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize);
 
 // Opens a key of the current user, making it when missing; disposition (when
 // given) gets REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY. Under the local
@@ -70,8 +69,7 @@ LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, const char
 // "Name=Value" cannot hold (empty, with '=' or a control character, blanks
 // at either end, starting with ';', '#' or '['), another type or size:
 // ERROR_INVALID_PARAMETER. A root itself holds no values: ERROR_ACCESS_DENIED.
-LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
-                       DWORD dataSize);
+LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 
 // Closes a handle from RegOpenKeyExA or RegCreateKeyExA; a root: ERROR_SUCCESS.
 LSTATUS RegCloseKey(HKEY key);

@@ -26,10 +26,7 @@ std::string Trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(const std::string& a, const std::string& b)
 {
@@ -144,7 +141,7 @@ std::string RegistryDocument::Text() const
 }
 
 RegistryDocument::Line RegistryDocument::NewLine(std::string text, Kind kind, const std::string& section,
-                                                  const std::string& name, const std::string& value) const
+                                                 const std::string& name, const std::string& value) const
 {
     return Line{std::move(text), kind, section, name, value, m_crlf ? "\r\n" : "\n"};
 }

@@ -42,12 +42,12 @@ public:
 private:
     enum class Kind { Other, Section, Value };
     struct Line {
-        std::string text;     // as written, without the line end
+        std::string text;  // as written, without the line end
         Kind kind = Kind::Other;
         std::string section;  // normalised key of the section this line is in ("" before the first)
         std::string name;     // a value line's name and value, trimmed
         std::string value;
-        std::string end;      // the line end as read: "\n", "\r\n", or "" for a last line without one
+        std::string end;  // the line end as read: "\n", "\r\n", or "" for a last line without one
     };
     // A new line in the key's section, ending as the file's first line does.
     Line NewLine(std::string text, Kind kind, const std::string& section, const std::string& name = "",

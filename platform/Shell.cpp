@@ -50,8 +50,7 @@ private:
         sigemptyset(&none);
         sigfillset(&all);
         short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID;
-        return posix_spawnattr_setsigmask(&m_attr, &none) == 0 &&
-               posix_spawnattr_setsigdefault(&m_attr, &all) == 0 &&
+        return posix_spawnattr_setsigmask(&m_attr, &none) == 0 && posix_spawnattr_setsigdefault(&m_attr, &all) == 0 &&
                posix_spawnattr_setflags(&m_attr, flags) == 0 &&
                // Standard input from /dev/null; no descriptor above standard
                // error (listening sockets, log files) leaks into the child.

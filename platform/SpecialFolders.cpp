@@ -36,15 +36,9 @@ bool BaseFolder(const char* variable, const char* fallback, std::string& path)
 
 }  // namespace
 
-bool GetCommonAppDataFolder(std::string& path)
-{
-    return BaseFolder("XDG_DATA_HOME", ".local/share", path);
-}
+bool GetCommonAppDataFolder(std::string& path) { return BaseFolder("XDG_DATA_HOME", ".local/share", path); }
 
-bool GetUserConfigFolder(std::string& path)
-{
-    return BaseFolder("XDG_CONFIG_HOME", ".config", path);
-}
+bool GetUserConfigFolder(std::string& path) { return BaseFolder("XDG_CONFIG_HOME", ".config", path); }
 
 std::string GetMachineConfigFolder()
 {

@@ -21,8 +21,8 @@ int ListenWakeDescriptor();
 
 extern std::atomic<int> g_closeAllRequest;
 extern std::atomic<int> g_openWindowRequest;
-extern std::int32_t g_openInput, g_openX, g_openY, g_openWidth, g_openHeight, g_openFrameRate,
-    g_openPrescaleWidth, g_openPrescaleHeight, g_openWindowId;
+extern std::int32_t g_openInput, g_openX, g_openY, g_openWidth, g_openHeight, g_openFrameRate, g_openPrescaleWidth,
+    g_openPrescaleHeight, g_openWindowId;
 extern std::atomic<int> g_closeWindowRequest;
 extern std::int32_t g_closeWindowId;
 extern std::atomic<int> g_captureRequest;

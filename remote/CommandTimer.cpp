@@ -4,7 +4,6 @@
 // request starts it again.
 #include <wx/app.h>
 
-
 #include "CommandHandOff.h"
 #include "ListenerThreads.h"
 #include "Snapshot.h"
@@ -51,9 +50,10 @@ void OpenRequestedWindow()
         prescaleHeight = g_openPrescaleHeight;
         id = g_openWindowId;
     });
-    auto* frame = new StreamFrame(nullptr, id, wxString::Format("Input %d", input),
-                                  wxPoint(ClampPosition(x), ClampPosition(y)), wxSize(ClampSize(width), ClampSize(height)),
-                                  static_cast<std::uint32_t>(input), rate, prescaleWidth, prescaleHeight, 0, 0, 0, 0, true);
+    auto* frame =
+        new StreamFrame(nullptr, id, wxString::Format("Input %d", input), wxPoint(ClampPosition(x), ClampPosition(y)),
+                        wxSize(ClampSize(width), ClampSize(height)), static_cast<std::uint32_t>(input), rate,
+                        prescaleWidth, prescaleHeight, 0, 0, 0, 0, true);
     g_frameList.Append(frame);
     frame->Show();
     g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);

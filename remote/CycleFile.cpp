@@ -26,9 +26,8 @@ struct ProtocolWord {
     std::uint32_t flag;
 };
 constexpr ProtocolWord kProtocolWords[] = {
-    {"RTP", PROTOCOL_RTP},   {"UDP", PROTOCOL_UDP},   {"MULTICAST", PROTOCOL_MULTICAST},
-    {"UNICAST", PROTOCOL_UNICAST}, {"RTSP", PROTOCOL_RTSP}, {"TCP", PROTOCOL_TCP},
-    {"HTTP", PROTOCOL_HTTP}, {"HTTPS", PROTOCOL_HTTPS},
+    {"RTP", PROTOCOL_RTP},   {"UDP", PROTOCOL_UDP}, {"MULTICAST", PROTOCOL_MULTICAST}, {"UNICAST", PROTOCOL_UNICAST},
+    {"RTSP", PROTOCOL_RTSP}, {"TCP", PROTOCOL_TCP}, {"HTTP", PROTOCOL_HTTP},           {"HTTPS", PROTOCOL_HTTPS},
 };
 
 }  // namespace

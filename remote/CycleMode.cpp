@@ -82,8 +82,8 @@ void tsFrame::OnCycleTimer(wxTimerEvent&)
 
     const std::string path = g_cycleEnvironment.filePath();
     if (!PathFileExistsA(path.c_str())) {
-        const int answer = OwnerlessMessageBox(wxString::FromUTF8(CycleFileMissingText(path)),
-                                               kCycleFileMissingCaption, wxYES_NO | wxICON_WARNING);
+        const int answer = OwnerlessMessageBox(wxString::FromUTF8(CycleFileMissingText(path)), kCycleFileMissingCaption,
+                                               wxYES_NO | wxICON_WARNING);
         // The box keeps the event loop running: the tray's exit may have
         // deleted the timer meanwhile, and the main window with it.
         if (answer == wxYES && g_cycleTimer)
@@ -146,9 +146,9 @@ void tsFrame::RunCycleTest(const std::string& path, const std::string& section)
                 RefreshInputList(false);
             }
             if (g_cycleFirstPass) {
-                auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), wxPoint(0, 0),
-                                              wxSize(400, 300), static_cast<unsigned>(input), 0, 0, 0, 0, 0, 0, 0,
-                                              true);
+                auto* frame =
+                    new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), wxPoint(0, 0),
+                                    wxSize(400, 300), static_cast<unsigned>(input), 0, 0, 0, 0, 0, 0, 0, true);
                 g_frameList.Append(frame);
                 frame->Show();
                 g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);

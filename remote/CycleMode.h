@@ -5,16 +5,16 @@
 #include <string>
 
 // State of the mode, GUI thread only.
-extern std::int32_t g_cycleSection;    // number of the section run last
-extern bool g_cyclePlaceMessage;       // the placement message is still to be shown
-extern bool g_cycleFirstPass;          // the next run is the first: it opens the windows
+extern std::int32_t g_cycleSection;  // number of the section run last
+extern bool g_cyclePlaceMessage;     // the placement message is still to be shown
+extern bool g_cycleFirstPass;        // the next run is the first: it opens the windows
 // Back to the start values (tests).
 void ResetCycleState();
 
 // What the mode takes from the process; tests replace them.
 struct CycleEnvironment {
-    std::string (*filePath)();           // the cycle file: beside the executable
-    void (*sleep)(std::int32_t ms);      // the wait after an entry: blocks the GUI thread
+    std::string (*filePath)();       // the cycle file: beside the executable
+    void (*sleep)(std::int32_t ms);  // the wait after an entry: blocks the GUI thread
 };
 extern CycleEnvironment g_cycleEnvironment;
 CycleEnvironment DefaultCycleEnvironment();

@@ -34,8 +34,8 @@ std::string FormatLogBatch(const std::string& when, const std::vector<LoggedWind
         const LoggedWindow& w = windows[k];
         if (!w.ready)
             continue;
-        std::snprintf(line, sizeof line, "%s Stream %d : R=%d, C=%d\r\n", when.c_str(), static_cast<int>(k),
-                      w.rendered, w.captured);
+        std::snprintf(line, sizeof line, "%s Stream %d : R=%d, C=%d\r\n", when.c_str(), static_cast<int>(k), w.rendered,
+                      w.captured);
         batch += line;
     }
     return batch;

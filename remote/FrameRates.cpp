@@ -47,7 +47,8 @@ void tsFrame::OnRateTimer(wxTimerEvent&)
     for (StreamFrame* frame : g_frameList) {
         const int input = static_cast<int>(frame->m_input);
         const bool ready = binding->IsStreamReady(input);
-        windows.push_back({ready, ready ? binding->GetRenderedFps(input) : 0, ready ? binding->GetCapturedFps(input) : 0});
+        windows.push_back(
+            {ready, ready ? binding->GetRenderedFps(input) : 0, ready ? binding->GetCapturedFps(input) : 0});
     }
     const std::string batch = FormatLogBatch(FormatLogTime(now), windows);
     // Write errors are passed over: the next batch tries again.

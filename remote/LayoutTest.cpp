@@ -49,8 +49,8 @@ namespace {
 // The layout's file name, white on red in the top left corner for one tick.
 wxFrame* ShowLayoutBanner(const std::string& fileName)
 {
-    auto* banner = new wxFrame(nullptr, wxID_ANY, "Input", wxPoint(0, 0), wxSize(400, 75),
-                               wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+    auto* banner =
+        new wxFrame(nullptr, wxID_ANY, "Input", wxPoint(0, 0), wxSize(400, 75), wxBORDER_NONE | wxFRAME_NO_TASKBAR);
     const wxColour red(255, 0, 0);
     banner->SetBackgroundColour(red);
     auto* text = new wxStaticText(banner, wxID_ANY, wxString::FromUTF8(fileName), wxPoint(10, 5), wxSize(400, 75),

@@ -116,7 +116,8 @@ void StartListeners(tsFrame* frame)
 void EndListeners()
 {
     StopListening();
-    for (wxThread** thread : {reinterpret_cast<wxThread**>(&g_serverThread), reinterpret_cast<wxThread**>(&g_previewThread)}) {
+    for (wxThread** thread :
+         {reinterpret_cast<wxThread**>(&g_serverThread), reinterpret_cast<wxThread**>(&g_previewThread)}) {
         if (*thread) {
             (*thread)->Wait();
             delete *thread;

@@ -33,10 +33,14 @@ bool ProgramRemoteHost::Stopping() { return StopRequested(); }
 
 bool ProgramRemoteHost::LoadLayout(const std::string& fileName)
 {
-    return PostRequest(g_loadTurn, g_loadLayoutRequest, kPollMs, [&] { g_layoutFileName = fileName; }, Nothing);
+    return PostRequest(
+        g_loadTurn, g_loadLayoutRequest, kPollMs, [&] { g_layoutFileName = fileName; }, Nothing);
 }
 
-bool ProgramRemoteHost::CloseAllWindows() { return PostRequest(g_closeAllTurn, g_closeAllRequest, kPollMs, Nothing, Nothing); }
+bool ProgramRemoteHost::CloseAllWindows()
+{
+    return PostRequest(g_closeAllTurn, g_closeAllRequest, kPollMs, Nothing, Nothing);
+}
 
 bool ProgramRemoteHost::OpenWindow(const RemoteWindowRecord& record)
 {
@@ -58,7 +62,8 @@ bool ProgramRemoteHost::OpenWindow(const RemoteWindowRecord& record)
 
 bool ProgramRemoteHost::CloseWindow(std::int32_t windowId)
 {
-    return PostRequest(g_closeTurn, g_closeWindowRequest, kPollMs, [&] { g_closeWindowId = windowId; }, Nothing);
+    return PostRequest(
+        g_closeTurn, g_closeWindowRequest, kPollMs, [&] { g_closeWindowId = windowId; }, Nothing);
 }
 
 bool ProgramRemoteHost::ListWindows(std::vector<RemoteWindowRecord>& windows)
@@ -72,13 +77,15 @@ bool ProgramRemoteHost::ListWindows(std::vector<RemoteWindowRecord>& windows)
 
 bool ProgramRemoteHost::MoveWindow(const RemoteMoveRecord& record)
 {
-    return PostRequest(g_moveTurn, g_moveWindowRequest, kPollMs, [&] { g_moveRecord = record; }, Nothing);
+    return PostRequest(
+        g_moveTurn, g_moveWindowRequest, kPollMs, [&] { g_moveRecord = record; }, Nothing);
 }
 
 bool ProgramRemoteHost::Snapshot(std::int32_t input, const std::function<void(const std::string& path)>& take)
 {
-    return PostRequest(g_captureTurn, g_captureRequest, kSnapshotPollMs, [&] { g_captureInput = input; },
-                       [&] { take(m_snapshotPath); });
+    return PostRequest(
+        g_captureTurn, g_captureRequest, kSnapshotPollMs, [&] { g_captureInput = input; },
+        [&] { take(m_snapshotPath); });
 }
 
 void ProgramRemoteHost::LayoutsDeleted()
@@ -102,7 +109,8 @@ RemoteSystemInfo ProgramRemoteHost::SystemInfo()
     for (std::uint32_t i = 0; i < wall.GetStreamCount(); ++i) {
         const bool rgb = wall.GetStreamRecord(static_cast<int>(i)).kind == STREAM_KIND_RGB;
         const bool ready = wall.IsStreamReady(static_cast<int>(i));
-        info.inputStates.push_back(rgb ? (ready ? INPUT_RGB_READY : INPUT_RGB) : (ready ? INPUT_OTHER_READY : INPUT_OTHER));
+        info.inputStates.push_back(rgb ? (ready ? INPUT_RGB_READY : INPUT_RGB)
+                                       : (ready ? INPUT_OTHER_READY : INPUT_OTHER));
     }
     info.desktopWidth = wall.m_desktop.width;
     info.desktopHeight = wall.m_desktop.height;

@@ -4,7 +4,8 @@ RemoteDeadlines RemoteDeadlinesFromEnvironment()
 {
     RemoteDeadlines deadlines;
     const long defaultSeconds = std::chrono::duration_cast<std::chrono::seconds>(deadlines.idle).count();
-    deadlines.idle = std::chrono::seconds(NumberFromEnvironment("PANOPLY_REMOTE_IDLE_SECONDS", 1, 86400, defaultSeconds));
+    deadlines.idle =
+        std::chrono::seconds(NumberFromEnvironment("PANOPLY_REMOTE_IDLE_SECONDS", 1, 86400, defaultSeconds));
     return deadlines;
 }
 

@@ -192,7 +192,10 @@ void UploadLayout(RemoteConnection& connection, RemoteHost& host)
         file->CommitNew();
 }
 
-void SystemInfo(RemoteConnection& connection, RemoteHost& host) { Send(connection, EncodeSystemInfo(host.SystemInfo())); }
+void SystemInfo(RemoteConnection& connection, RemoteHost& host)
+{
+    Send(connection, EncodeSystemInfo(host.SystemInfo()));
+}
 
 void CloseAll(RemoteConnection& connection, RemoteHost& host)
 {

@@ -13,8 +13,8 @@ void PutInt32(Bytes& out, std::int32_t value)
 
 std::int32_t GetInt32(const unsigned char* bytes)
 {
-    const std::uint32_t bits = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                               std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+    const std::uint32_t bits = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+                               std::uint32_t(bytes[3]) << 24;
     return static_cast<std::int32_t>(bits);
 }
 

@@ -35,7 +35,8 @@ bool WriteSnapshot(vwAPIClass& wall, int input, const std::string& path)
     const int count = wall.LockPreviewSurface(input, nullptr, 0);
     bool locked = false;
     // malloc, not new: a failed allocation gives the black image; wxImage takes it over.
-    unsigned char* buffer = count > 0 ? static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(count))) : nullptr;
+    unsigned char* buffer =
+        count > 0 ? static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(count))) : nullptr;
     if (buffer)
         locked = wall.LockPreviewSurface(input, buffer, static_cast<std::size_t>(count)) != 0;
 

@@ -24,8 +24,8 @@ wxFrame* CreateLabel(int output, const RECT& bounds)
     const unsigned char blue = static_cast<unsigned char>(std::rand() % 255);
     const wxColour colour(red, green, blue);
 
-    auto* text = new wxStaticText(label, wxID_ANY, wxString::Format("GPU %d", output), wxPoint(10, 5),
-                                  wxSize(200, 75), wxST_NO_AUTORESIZE, "Static Text");
+    auto* text = new wxStaticText(label, wxID_ANY, wxString::Format("GPU %d", output), wxPoint(10, 5), wxSize(200, 75),
+                                  wxST_NO_AUTORESIZE, "Static Text");
     text->SetFont(wxFont(40, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString,
                          wxFONTENCODING_DEFAULT));
     text->SetBackgroundColour(colour);

@@ -6,8 +6,8 @@
 
 class tsIdentifyGPU : public wxFrame {
 public:
-    tsIdentifyGPU(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                  const wxSize& size, long style);
+    tsIdentifyGPU(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
+                  long style);
     // Leaves g_engineList when something else closed it (a window manager's
     // close request, Alt+F4), so that the list never holds a destroyed window.
     ~tsIdentifyGPU() override;

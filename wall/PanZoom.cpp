@@ -63,8 +63,8 @@ RECT Fit(Rect64 r, int sourceWidth, int sourceHeight)
     const bool whole = r.left == 0 && r.top == 0 && r.right == sourceWidth && r.bottom == sourceHeight;
     if (empty || !inside || whole)
         return RECT{0, 0, 0, 0};
-    return RECT{static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top),
-                static_cast<std::int32_t>(r.right), static_cast<std::int32_t>(r.bottom)};
+    return RECT{static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top), static_cast<std::int32_t>(r.right),
+                static_cast<std::int32_t>(r.bottom)};
 }
 
 // Both dimensions needed: a window of outer size 1 would divide by zero.
@@ -92,14 +92,10 @@ RECT PanStartRect(const RECT& windowCrop, int sourceWidth, int sourceHeight)
 std::pair<int, int> PanOffset(int dx, int dy, int rotation)
 {
     switch (rotation) {
-    case ROTATION_90:
-        return {Negate(dy), dx};
-    case ROTATION_180:
-        return {dx, dy};
-    case ROTATION_270:
-        return {dy, Negate(dx)};
-    default:
-        return {Negate(dx), Negate(dy)};
+    case ROTATION_90: return {Negate(dy), dx};
+    case ROTATION_180: return {dx, dy};
+    case ROTATION_270: return {dy, Negate(dx)};
+    default: return {Negate(dx), Negate(dy)};
     }
 }
 
@@ -108,14 +104,10 @@ std::pair<float, float> ZoomCentre(int mouseX, int mouseY, int outerWidth, int o
     const float fx = static_cast<float>(mouseX * 2.0 / (outerWidth - 1) - 1.0);
     const float fy = static_cast<float>(mouseY * 2.0 / (outerHeight - 1) - 1.0);
     switch (rotation) {
-    case ROTATION_90:
-        return {fy, -fx};
-    case ROTATION_180:
-        return {-fx, -fy};
-    case ROTATION_270:
-        return {-fy, fx};
-    default:
-        return {fx, fy};
+    case ROTATION_90: return {fy, -fx};
+    case ROTATION_180: return {-fx, -fy};
+    case ROTATION_270: return {-fy, fx};
+    default: return {fx, fy};
     }
 }
 

@@ -10,22 +10,22 @@
 
 // A Ctrl-drag: the rectangle and mouse position when it began, and now.
 struct PanRequest {
-    RECT start;       // never empty: the whole source stands as (0, 0, W, H)
-    int outerWidth;   // the window's outer size
+    RECT start;      // never empty: the whole source stands as (0, 0, W, H)
+    int outerWidth;  // the window's outer size
     int outerHeight;
-    int deltaX;       // mouse position now minus at the pan start, client pixels
+    int deltaX;  // mouse position now minus at the pan start, client pixels
     int deltaY;
-    int rotation;     // StreamRotation of the input
+    int rotation;  // StreamRotation of the input
 };
 
 // One wheel step at a mouse position.
 struct ZoomRequest {
-    RECT current;     // the window's source rectangle, empty = the whole source
-    RECT inputCrop;   // the input's crop rectangle
-    bool cropOn;      // SETTING_CROP is set: the crop limits where zooming starts
+    RECT current;    // the window's source rectangle, empty = the whole source
+    RECT inputCrop;  // the input's crop rectangle
+    bool cropOn;     // SETTING_CROP is set: the crop limits where zooming starts
     int outerWidth;
     int outerHeight;
-    int mouseX;       // client pixels
+    int mouseX;  // client pixels
     int mouseY;
     int rotation;
     int wheelRotation;  // only the sign counts: > 0 zooms in, < 0 out

@@ -54,4 +54,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-

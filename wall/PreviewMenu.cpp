@@ -58,8 +58,7 @@ void PreviewMenu::OnChangePreviewDimension(wxCommandEvent&)
     const std::int32_t height0 = g_vwAPI->m_previewHeight;
     wxString widthText;
     wxString heightText;
-    if (!AskSide(owner, "Enter the desired width of the preview surface.", "Preview Surface Width", width0,
-                 widthText))
+    if (!AskSide(owner, "Enter the desired width of the preview surface.", "Preview Surface Width", width0, widthText))
         return;
     // The window (or the whole program) may have closed while the prompt was open.
     if (!(owner = LiveOwner()) || !g_vwAPI)

@@ -52,9 +52,8 @@ bool OverlayActive() { return g_vwAPI && g_vwAPI->GetOverlayDepth() != 0; }
 }  // namespace
 
 StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                         const wxSize& size, std::uint32_t input, std::int32_t frameRate,
-                         std::int32_t prescaleWidth, std::int32_t prescaleHeight, std::int32_t, std::int32_t,
-                         std::int32_t, std::int32_t, bool show)
+                         const wxSize& size, std::uint32_t input, std::int32_t frameRate, std::int32_t prescaleWidth,
+                         std::int32_t prescaleHeight, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool show)
     : m_bounceX(5),
       m_bounceY(5),
       m_pending(false),
@@ -80,8 +79,8 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     Create(parent, id, title, position, size, m_borderlessStyle, "frame");
     TakeKeysInClientArea(this);
     // The default frame style without the minimise box and the task-bar button.
-    m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX |
-                      wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
+    m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
+                      wxFRAME_NO_TASKBAR;
     // The window icon is the program's, installed once for every window at
     // start-up (InstallAppIcon): nothing to load per window.
     // Every creator runs while the binding is present; without one the window

@@ -11,10 +11,10 @@
 
 class StreamFrame : public wxFrame {
 public:
-    StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                const wxSize& size, std::uint32_t input, std::int32_t frameRate, std::int32_t prescaleWidth,
-                std::int32_t prescaleHeight, std::int32_t regionLeft, std::int32_t regionTop,
-                std::int32_t regionRight, std::int32_t regionBottom, bool show);
+    StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
+                std::uint32_t input, std::int32_t frameRate, std::int32_t prescaleWidth, std::int32_t prescaleHeight,
+                std::int32_t regionLeft, std::int32_t regionTop, std::int32_t regionRight, std::int32_t regionBottom,
+                bool show);
 
     // Switches between the borderless and the bordered form.
     void ToggleBorder();

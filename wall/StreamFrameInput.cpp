@@ -34,7 +34,7 @@ int Difference(int a, int b)
 {
     const std::int64_t d = std::int64_t{a} - b;
     return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(d, std::numeric_limits<int>::min()),
-                                                    std::numeric_limits<int>::max()));
+                                                   std::numeric_limits<int>::max()));
 }
 
 void ToggleEveryBorder()
@@ -199,9 +199,7 @@ void StreamFrame::OnChar(wxKeyEvent& event)
     int h = size.y;
     const bool resize = event.ControlDown() || event.AltDown() || event.ShiftDown();
     switch (code) {
-    case WXK_RETURN:
-        ToggleBorder();
-        break;
+    case WXK_RETURN: ToggleBorder(); break;
     case WXK_LEFT:
         if (resize)
             --w;

@@ -130,8 +130,8 @@ void StreamMenu::OnIPDecoderConfiguration(wxCommandEvent&)
         return;
     }
 
-    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
-                g_licensePanel, g_aboutPanel, g_easyPanel, g_advancedPanel, g_customPanel});
+    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel, g_licensePanel,
+                g_aboutPanel, g_easyPanel, g_advancedPanel, g_customPanel});
     SetControlText("ID_CAMERA_PORT", "");
     SetControlText("ID_CAMERA_IP", "");
     SetControlText("ID_CAMERA_CHANNEL", "");

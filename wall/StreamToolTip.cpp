@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kRtspShown = 60;  // characters of the RTSP command shown
+constexpr std::size_t kRtspShown = 60;           // characters of the RTSP command shown
 constexpr std::int32_t kChannelCameraType = 12;  // the one camera type with a channel
 const char kReplacement[] = "\xEF\xBF\xBD";      // U+FFFD for a byte that is not UTF-8
 const char kHidden[] = "***";
@@ -148,9 +148,8 @@ std::string BuildStreamToolTip(const StreamToolTipData& data, std::string (*manu
                "\nPrescale Width: " + std::to_string(r.prescaleWidth) +
                "\nPrescale Height: " + std::to_string(r.prescaleHeight);
         if (!IsRectEmpty(&data.region))
-            text += "\nStreaming Region: (" + std::to_string(data.region.left) + "," +
-                    std::to_string(data.region.top) + ") (" + std::to_string(data.region.right) + "," +
-                    std::to_string(data.region.bottom) + ")";
+            text += "\nStreaming Region: (" + std::to_string(data.region.left) + "," + std::to_string(data.region.top) +
+                    ") (" + std::to_string(data.region.right) + "," + std::to_string(data.region.bottom) + ")";
     }
     if (data.record.kind == STREAM_KIND_IP && (data.record.status & STATUS_CAMERA_CONNECTED))
         text += CameraLines(data.camera, manufacturerName);

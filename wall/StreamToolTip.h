@@ -11,12 +11,12 @@
 
 struct StreamToolTipData {
     std::uint32_t input = 0;
-    bool attached = false;        // the window's source rectangle could be read
-    RECT region{0, 0, 0, 0};      // that rectangle, empty = the whole source
-    StreamRecord record{};        // the input's record (all zero for an unknown input)
-    int outerWidth = 0;           // the window's outer size
+    bool attached = false;    // the window's source rectangle could be read
+    RECT region{0, 0, 0, 0};  // that rectangle, empty = the whole source
+    StreamRecord record{};    // the input's record (all zero for an unknown input)
+    int outerWidth = 0;       // the window's outer size
     int outerHeight = 0;
-    CameraRecord camera{};        // the input's camera as the binding keeps it
+    CameraRecord camera{};  // the input's camera as the binding keeps it
 };
 
 // The tool tip's lines joined by "\n"; empty when the window is not attached

@@ -57,10 +57,7 @@ enum StreamStatus : std::uint32_t {
     STATUS_ACTIVE = 0x80000000u,
 };
 // An input is ready when its signal is present and the library has it active.
-constexpr bool IsReadyStatus(std::uint32_t status)
-{
-    return (status & STATUS_PRESENT) && (status & STATUS_ACTIVE);
-}
+constexpr bool IsReadyStatus(std::uint32_t status) { return (status & STATUS_PRESENT) && (status & STATUS_ACTIVE); }
 
 enum StreamFiltering : std::int32_t {
     FILTERING_BOB = 0,

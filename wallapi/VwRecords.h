@@ -84,10 +84,10 @@ struct CameraRecord {
     std::uint8_t async;  // non-zero: completion is reported through the camera callback
     char rtsp[255];      // NUL-terminated, with CameraType 36
     std::uint8_t zero2[4];
-    std::int32_t type;     // CameraType
-    std::uint32_t ip;      // network byte order, first octet in the lowest byte; 0 = none
-    std::int32_t port;     // 0 = the camera's default
-    std::int32_t format;   // CameraFormat
+    std::int32_t type;       // CameraType
+    std::uint32_t ip;        // network byte order, first octet in the lowest byte; 0 = none
+    std::int32_t port;       // 0 = the camera's default
+    std::int32_t format;     // CameraFormat
     std::uint32_t protocol;  // CameraProtocol flags
     std::uint8_t zero3[4];
     std::int32_t width;

@@ -22,8 +22,8 @@
 
 // One attached window of an input; the list runs newest first.
 struct WindowNode {
-    HWND window;       // 0 in the one node that stands for window-less preview references
-    RECT crop;         // the source rectangle the window shows; empty = the whole stream
+    HWND window;               // 0 in the one node that stands for window-less preview references
+    RECT crop;                 // the source rectangle the window shows; empty = the whole stream
     std::int32_t previewRefs;  // only in the preview-reference node
     WindowNode* next;
 };
@@ -101,8 +101,7 @@ public:
     // Attachment and output bounds
     WindowNode* FindWindowNode(int index, HWND window, WindowNode** previous = nullptr);
     bool AttachWindow(int index, HWND window, int left, int top, int right, int bottom);
-    bool AttachWindowEx(int index, HWND window, int left, int top, int right, int bottom,
-                        const CameraRecord* camera);
+    bool AttachWindowEx(int index, HWND window, int left, int top, int right, int bottom, const CameraRecord* camera);
     void DetachWindow(int index, HWND window);
     bool GetWindowCrop(int index, HWND window, RECT* rect);
     bool UpdateLargestWindow(int index);
@@ -190,13 +189,12 @@ public:
     bool LoadInputModeList();
     bool GetInputMode(InputModeRecord* mode, std::uint32_t i) const;
     bool AddInputMode(std::int32_t width, std::int32_t height, std::int32_t refresh, std::int32_t pixelClock,
-                      std::int32_t hFrequency, std::int32_t hFrontPorch, std::int32_t hSync,
-                      std::int32_t hBackPorch, std::int32_t vFrontPorch, std::int32_t vSync,
-                      std::int32_t vBackPorch);
-    bool ReplaceInputModeList(std::int32_t width, std::int32_t height, std::int32_t refresh,
-                              std::int32_t pixelClock, std::int32_t hFrequency, std::int32_t hFrontPorch,
-                              std::int32_t hSync, std::int32_t hBackPorch, std::int32_t vFrontPorch,
-                              std::int32_t vSync, std::int32_t vBackPorch);
+                      std::int32_t hFrequency, std::int32_t hFrontPorch, std::int32_t hSync, std::int32_t hBackPorch,
+                      std::int32_t vFrontPorch, std::int32_t vSync, std::int32_t vBackPorch);
+    bool ReplaceInputModeList(std::int32_t width, std::int32_t height, std::int32_t refresh, std::int32_t pixelClock,
+                              std::int32_t hFrequency, std::int32_t hFrontPorch, std::int32_t hSync,
+                              std::int32_t hBackPorch, std::int32_t vFrontPorch, std::int32_t vSync,
+                              std::int32_t vBackPorch);
     bool ResetInputModeList();
     bool SetInputTiming(int index, std::int32_t width, std::int32_t height, std::int32_t refresh);
 

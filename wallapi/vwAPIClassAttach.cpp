@@ -185,8 +185,8 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
 
     // 7. A region must lie within the source; anything else shows the whole stream.
     if (window) {
-        bool inside = left >= 0 && left < right && right <= record.width && top >= 0 && top < bottom &&
-                      bottom <= record.height;
+        bool inside =
+            left >= 0 && left < right && right <= record.width && top >= 0 && top < bottom && bottom <= record.height;
         if (inside) {
             node->crop = RECT{left, top, right, bottom};
             RECT region = node->crop;
@@ -401,10 +401,14 @@ void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given, AttachRe
             hasBox = true;
             return;
         }
-        if (r.left < box.left) box.left = r.left;
-        if (r.top < box.top) box.top = r.top;
-        if (r.right > box.right) box.right = r.right;
-        if (r.bottom > box.bottom) box.bottom = r.bottom;
+        if (r.left < box.left)
+            box.left = r.left;
+        if (r.top < box.top)
+            box.top = r.top;
+        if (r.right > box.right)
+            box.right = r.right;
+        if (r.bottom > box.bottom)
+            box.bottom = r.bottom;
     };
     if (given)
         grow(*given);

@@ -97,8 +97,8 @@ bool vwAPIClass::AddInputMode(std::int32_t width, std::int32_t height, std::int3
     // A list that could not be read is not sent back: it would replace the library's own.
     if (g_vwFunctions.GetInputModeList(modes.data(), count) == 0)
         return true;
-    modes[count] = InputModeRecord{width,       height,     refresh,     pixelClock, hFrequency, hFrontPorch,
-                                   hSync,       hBackPorch, vFrontPorch, vSync,      vBackPorch};
+    modes[count] = InputModeRecord{width, height,     refresh,     pixelClock, hFrequency, hFrontPorch,
+                                   hSync, hBackPorch, vFrontPorch, vSync,      vBackPorch};
     g_vwFunctions.SetInputModeList(modes.data(), count + 1);
     return true;
 }
@@ -110,16 +110,13 @@ bool vwAPIClass::ReplaceInputModeList(std::int32_t width, std::int32_t height, s
 {
     if (!g_vwModule)
         return true;
-    InputModeRecord mode = {width,      height,      refresh, pixelClock, hFrequency, hFrontPorch,
-                            hSync,      hBackPorch,  vFrontPorch, vSync, vBackPorch};
+    InputModeRecord mode = {width, height,     refresh,     pixelClock, hFrequency, hFrontPorch,
+                            hSync, hBackPorch, vFrontPorch, vSync,      vBackPorch};
     g_vwFunctions.SetInputModeList(&mode, 1);
     return true;
 }
 
-bool vwAPIClass::ResetInputModeList()
-{
-    return g_vwModule && g_vwFunctions.SetInputModeList(nullptr, 0) == 1;
-}
+bool vwAPIClass::ResetInputModeList() { return g_vwModule && g_vwFunctions.SetInputModeList(nullptr, 0) == 1; }
 
 bool vwAPIClass::SetInputTiming(int index, std::int32_t width, std::int32_t height, std::int32_t refresh)
 {

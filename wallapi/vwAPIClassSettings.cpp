@@ -21,8 +21,7 @@ struct ApplicationPart {
 ApplicationPart KeepApplicationPart(const StreamRecord& record)
 {
     ApplicationPart part;
-    std::memcpy(part.settingsToCrop, reinterpret_cast<const std::uint8_t*>(&record) + 32,
-                sizeof part.settingsToCrop);
+    std::memcpy(part.settingsToCrop, reinterpret_cast<const std::uint8_t*>(&record) + 32, sizeof part.settingsToCrop);
     part.outputBounds = record.outputBounds;
     return part;
 }
@@ -447,7 +446,4 @@ StreamRotation vwAPIClass::GetRotation(int index) const
     return ROTATION_NONE;
 }
 
-bool vwAPIClass::GetAutoDetection(int index) const
-{
-    return (GetStreamRecord(index).status & STATUS_AUTO_DETECT) != 0;
-}
+bool vwAPIClass::GetAutoDetection(int index) const { return (GetStreamRecord(index).status & STATUS_AUTO_DETECT) != 0; }

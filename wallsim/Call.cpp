@@ -42,10 +42,7 @@ Wall& Call::GetWall()
 
 bool Call::Fails() const { return !m_session || (m_hasForced && m_forced == 0); }
 
-std::uint32_t Call::Limit(std::uint32_t real) const
-{
-    return m_hasForced && m_forced < real ? m_forced : real;
-}
+std::uint32_t Call::Limit(std::uint32_t real) const { return m_hasForced && m_forced < real ? m_forced : real; }
 
 void Call::Finish(const std::string& result)
 {

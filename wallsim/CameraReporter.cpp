@@ -36,7 +36,11 @@ void CameraReporter::Schedule(std::int32_t delayMs, std::int32_t type, std::int3
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Job job{Clock::now() + std::chrono::milliseconds(delayMs > 0 ? delayMs : 0), m_nextOrder++, type, id, report,
+        Job job{Clock::now() + std::chrono::milliseconds(delayMs > 0 ? delayMs : 0),
+                m_nextOrder++,
+                type,
+                id,
+                report,
                 std::move(work)};
         const auto at = std::upper_bound(m_jobs.begin(), m_jobs.end(), job, [](const Job& a, const Job& b) {
             return a.due < b.due || (a.due == b.due && a.order < b.order);

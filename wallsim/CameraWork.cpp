@@ -1,7 +1,7 @@
 #include "CameraWork.h"
 
-void ScheduleCameraReport(Session& session, std::int32_t type, std::int32_t id,
-                          std::function<void(InputState&)> effect, std::int32_t delayMs, bool alwaysReport)
+void ScheduleCameraReport(Session& session, std::int32_t type, std::int32_t id, std::function<void(InputState&)> effect,
+                          std::int32_t delayMs, bool alwaysReport)
 {
     Wall& wall = session.GetWall();
     const std::uint64_t generation = session.WallGeneration();

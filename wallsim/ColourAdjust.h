@@ -23,10 +23,9 @@ struct ColourSettings {
     }
 };
 
-
 // The settings of a record's fields and its ColorValid bits.
 inline ColourSettings ColourSettingsOf(std::uint32_t colorValid, std::int32_t brightness, std::int32_t contrast,
-                                std::int32_t saturation, std::int32_t hue)
+                                       std::int32_t saturation, std::int32_t hue)
 {
     ColourSettings s;
     if (colorValid & COLOR_VALID_BRIGHTNESS)

@@ -199,9 +199,12 @@ bool ParseConnection(const std::string& text, std::int32_t& connection)
     static const struct {
         const char* name;
         std::int32_t value;
-    } names[] = {{"composite", CONNECTION_COMPOSITE}, {"svideo", CONNECTION_SVIDEO},
-                 {"component", CONNECTION_COMPONENT}, {"vga", CONNECTION_VGA},
-                 {"dvi", CONNECTION_DVI_HDMI},        {"hdmi", CONNECTION_DVI_HDMI},
+    } names[] = {{"composite", CONNECTION_COMPOSITE},
+                 {"svideo", CONNECTION_SVIDEO},
+                 {"component", CONNECTION_COMPONENT},
+                 {"vga", CONNECTION_VGA},
+                 {"dvi", CONNECTION_DVI_HDMI},
+                 {"hdmi", CONNECTION_DVI_HDMI},
                  {"sdi", CONNECTION_SDI}};
     const std::string t = Lower(Trimmed(text));
     for (const auto& n : names) {

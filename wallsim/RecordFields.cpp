@@ -4,8 +4,8 @@ void LogDesktop(LogLine& line, const DesktopRecord& d)
 {
     line.Int("width", d.width).Int("height", d.height).Int("reserved1", d.reserved1).Int("reserved2", d.reserved2);
     line.Hex("flags", d.flags);
-    line.Raw("colorKey", std::to_string(d.colorKey[0]) + "," + std::to_string(d.colorKey[1]) + "," +
-                             std::to_string(d.colorKey[2]));
+    line.Raw("colorKey",
+             std::to_string(d.colorKey[0]) + "," + std::to_string(d.colorKey[1]) + "," + std::to_string(d.colorKey[2]));
 }
 
 void LogStream(LogLine& line, const StreamRecord& s)

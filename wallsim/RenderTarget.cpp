@@ -42,10 +42,10 @@ int QuarterTurns(std::uint32_t settings)
 
 bool RenderTarget::SamePicture(const RenderTarget& o) const
 {
-    return window == o.window && id == o.id && board == o.board && input == o.input &&
-           sourceWidth == o.sourceWidth && sourceHeight == o.sourceHeight && source.left == o.source.left &&
-           source.top == o.source.top && source.right == o.source.right && source.bottom == o.source.bottom &&
-           quarterTurns == o.quarterTurns && colour == o.colour && live == o.live;
+    return window == o.window && id == o.id && board == o.board && input == o.input && sourceWidth == o.sourceWidth &&
+           sourceHeight == o.sourceHeight && source.left == o.source.left && source.top == o.source.top &&
+           source.right == o.source.right && source.bottom == o.source.bottom && quarterTurns == o.quarterTurns &&
+           colour == o.colour && live == o.live;
 }
 
 std::vector<RenderTarget> CollectRenderTargets(const Wall& wall)

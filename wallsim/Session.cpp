@@ -82,9 +82,8 @@ void Session::Start()
     std::lock_guard<std::mutex> lock(m_lock);
     GetWall();
     // Runs with the wall lock held; nothing is painted once the session ends.
-    m_renderer.Start(m_lock, [this] {
-        return m_wall && !m_ended ? CollectRenderTargets(*m_wall) : std::vector<RenderTarget>();
-    });
+    m_renderer.Start(
+        m_lock, [this] { return m_wall && !m_ended ? CollectRenderTargets(*m_wall) : std::vector<RenderTarget>(); });
 }
 
 void Session::Stop()

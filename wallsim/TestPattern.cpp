@@ -4,9 +4,9 @@ namespace {
 
 void PixelBytes(std::int32_t id, std::int32_t width, std::int32_t height, std::size_t pixel, std::uint8_t out[4])
 {
-    const PatternColour c = TestPatternPixel(id, width, height,
-                                             static_cast<std::int32_t>(pixel % static_cast<std::size_t>(width)),
-                                             static_cast<std::int32_t>(pixel / static_cast<std::size_t>(width)));
+    const PatternColour c =
+        TestPatternPixel(id, width, height, static_cast<std::int32_t>(pixel % static_cast<std::size_t>(width)),
+                         static_cast<std::int32_t>(pixel / static_cast<std::size_t>(width)));
     out[0] = c.b;
     out[1] = c.g;
     out[2] = c.r;
@@ -15,8 +15,7 @@ void PixelBytes(std::int32_t id, std::int32_t width, std::int32_t height, std::s
 
 }  // namespace
 
-void FillTestPattern(std::int32_t id, std::int32_t width, std::int32_t height, std::uint8_t* buffer,
-                     std::size_t bytes)
+void FillTestPattern(std::int32_t id, std::int32_t width, std::int32_t height, std::uint8_t* buffer, std::size_t bytes)
 {
     if (width <= 0 || height <= 0 || !buffer)
         return;

@@ -43,5 +43,4 @@ inline PatternColour TestPatternPixel(std::int32_t id, std::int32_t width, std::
 // Writes the first bytes of the width x height picture into buffer
 // (at most width * height * 4 bytes): 4 bytes per pixel (blue, green, red,
 // unused 0), top row first.
-void FillTestPattern(std::int32_t id, std::int32_t width, std::int32_t height, std::uint8_t* buffer,
-                     std::size_t bytes);
+void FillTestPattern(std::int32_t id, std::int32_t width, std::int32_t height, std::uint8_t* buffer, std::size_t bytes);

@@ -6,10 +6,7 @@
 #include "TextFields.h"
 #include "wallapi/VwCodes.h"
 
-bool InputState::IsReady() const
-{
-    return IsReadyStatus(record.status);
-}
+bool InputState::IsReady() const { return IsReadyStatus(record.status); }
 
 std::int32_t InputState::RenderedRate() const
 {
@@ -42,7 +39,6 @@ StreamRecord InitialRecord(const InputConfig& in)
         r.status |= STATUS_CAMERA_CONNECTED;
     return r;
 }
-
 
 }  // namespace
 

@@ -83,10 +83,10 @@ public:
     std::deque<StreamRecord> newStreams;  // changed-stream reports not yet fetched
     CountAnswers newStreamCounts;         // QueryNewStreams(null) per thread
     PreviewSurface preview;
-    CountAnswers previewBytes;            // LockPreviewSurface(id, null) per thread
+    CountAnswers previewBytes;  // LockPreviewSurface(id, null) per thread
     CameraSwitches cameras;
-    bool rendering = true;  // off: the attached windows are left to the program
-    bool fillAnswersOne = false;  // a successful fill answers 1, not the number of records filled
+    bool rendering = true;                        // off: the attached windows are left to the program
+    bool fillAnswersOne = false;                  // a successful fill answers 1, not the number of records filled
     std::map<std::string, std::uint32_t> forced;  // entry point -> forced result bits
     std::map<std::string, std::int32_t> delays;   // entry point -> milliseconds it waits first
 

@@ -40,8 +40,8 @@ public:
             return false;
         if (parse(text))
             return true;
-        std::fprintf(stderr, "wallsim: %s: [%s] %s = %s: bad value, default used\n", m_path.c_str(),
-                     m_section.c_str(), key, text.c_str());
+        std::fprintf(stderr, "wallsim: %s: [%s] %s = %s: bad value, default used\n", m_path.c_str(), m_section.c_str(),
+                     key, text.c_str());
         return false;
     }
 
@@ -183,7 +183,7 @@ InputConfig ReadInput(const SectionReader& r, int n)
     });
     r.Value("Interlaced", [&](const std::string& t) { return ParseBool(t, in.interlaced); });
     r.Value("Status", [&](const std::string& t) { return ParseStatus(t, in.status); });
-    in.connection = in.kind == STREAM_KIND_RGB ? CONNECTION_DVI_HDMI
+    in.connection = in.kind == STREAM_KIND_RGB   ? CONNECTION_DVI_HDMI
                     : in.kind == STREAM_KIND_YUV ? CONNECTION_COMPOSITE
                                                  : 0;
     r.Value("Connection", [&](const std::string& t) { return ParseConnection(t, in.connection); });
@@ -245,7 +245,7 @@ std::int32_t DefaultPllRate(std::int32_t width)
 {
     const std::int64_t rate = static_cast<std::int64_t>(width) + width / 4;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(rate, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 WallConfig ReadWallConfig(const std::string& path)

@@ -120,4 +120,3 @@ WallConfig DefaultWallConfig();
 
 // The wall the environment asks for.
 WallConfig WallConfigFromEnvironment();
-

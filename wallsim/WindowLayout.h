@@ -54,14 +54,9 @@ inline SourcePoint WindowToSource(int quarterTurns, const Box& source, std::int3
     case 1:  // the source's top runs down the window's right edge
         ix = wy, nx = height, iy = width - 1 - wx, ny = width;
         break;
-    case 2:
-        ix = width - 1 - wx, iy = height - 1 - wy;
-        break;
-    case 3:
-        ix = height - 1 - wy, nx = height, iy = wx, ny = width;
-        break;
-    default:
-        break;
+    case 2: ix = width - 1 - wx, iy = height - 1 - wy; break;
+    case 3: ix = height - 1 - wy, nx = height, iy = wx, ny = width; break;
+    default: break;
     }
     const std::int64_t sw = source.right - source.left;
     const std::int64_t sh = source.bottom - source.top;

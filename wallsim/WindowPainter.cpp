@@ -93,8 +93,8 @@ void WindowPainter::Rebuild()
         if (m_image && m_image->bits_per_pixel == 32) {
             m_image->data = reinterpret_cast<char*>(m_canvas.pixels.data());
             m_image->byte_order = HostByteOrder();  // Xlib swaps for the server when it must
-            const std::uint32_t rgb = static_cast<std::uint32_t>(m_visual->red_mask | m_visual->green_mask |
-                                                                 m_visual->blue_mask);
+            const std::uint32_t rgb =
+                static_cast<std::uint32_t>(m_visual->red_mask | m_visual->green_mask | m_visual->blue_mask);
             // A 32-bit visual's remaining bits are alpha: opaque.
             const std::uint32_t other = m_depth == 32 ? ~rgb : 0u;
             m_format = PixelFormat(static_cast<std::uint32_t>(m_visual->red_mask),

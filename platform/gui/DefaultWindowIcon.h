@@ -5,4 +5,4 @@ class wxIcon;
 // Makes icon the one that every top-level window shows unless it is given its
 // own, the windows already open included; an invalid icon takes it away. The
 // windows share the one icon: none decodes or converts it again.
-void SetDefaultWindowIcon(const wxIcon &icon);
+void SetDefaultWindowIcon(const wxIcon& icon);

@@ -61,8 +61,8 @@ void ApplyFrameStyle(wxTopLevelWindow* window, long style)
 
     const bool bordered = hints.decorations != 0;
     gtk_window_set_decorated(gtkWindow, bordered);
-    gtk_window_set_type_hint(gtkWindow, (style & wxFRAME_TOOL_WINDOW) ? GDK_WINDOW_TYPE_HINT_UTILITY
-                                                                     : GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_type_hint(
+        gtkWindow, (style & wxFRAME_TOOL_WINDOW) ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_NORMAL);
     if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
         gdk_window_set_decorations(gdkWindow, static_cast<GdkWMDecoration>(hints.decorations));
         gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(hints.functions));

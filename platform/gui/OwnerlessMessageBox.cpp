@@ -21,14 +21,10 @@ namespace {
 int BoxResult(int id)
 {
     switch (id) {
-    case wxID_OK:
-        return wxOK;
-    case wxID_YES:
-        return wxYES;
-    case wxID_NO:
-        return wxNO;
-    default:
-        return wxCANCEL;
+    case wxID_OK: return wxOK;
+    case wxID_YES: return wxYES;
+    case wxID_NO: return wxNO;
+    default: return wxCANCEL;
     }
 }
 

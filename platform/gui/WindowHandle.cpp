@@ -28,10 +28,7 @@ bool HasHandle(wxTopLevelWindow* window, HWND handle)
     return widget && gtk_widget_get_realized(widget) && XidOf(widget) == handle;
 }
 
-void Mark(wxTopLevelWindow* window)
-{
-    g_object_set_data(G_OBJECT(window->GetHandle()), kWindowKey, window);
-}
+void Mark(wxTopLevelWindow* window) { g_object_set_data(G_OBJECT(window->GetHandle()), kWindowKey, window); }
 
 // The marked window of the widget that owns the X11 window with this id. Null
 // when the display knows no such window (never made, or destroyed), or when

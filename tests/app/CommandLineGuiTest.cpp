@@ -45,7 +45,6 @@ private:
     std::vector<LayoutSpec> m_layouts;
 
 protected:
-
     static bool Checked(const char* name)
     {
         const wxCheckBox* box = FindControl<wxCheckBox>(name);

@@ -24,8 +24,8 @@ namespace {
 
 std::vector<wxPanel*> Panels()
 {
-    return {g_dialogPanel, g_createPanel, g_savePanel,   g_restorePanel, g_deletePanel,   g_helpPanel,  g_licensePanel,
-            g_aboutPanel,  g_stringPanel, g_easyPanel,   g_customPanel,  g_advancedPanel, g_cameraPanel};
+    return {g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel,   g_helpPanel,  g_licensePanel,
+            g_aboutPanel,  g_stringPanel, g_easyPanel, g_customPanel,  g_advancedPanel, g_cameraPanel};
 }
 
 std::vector<std::string> ShownPanels()
@@ -117,8 +117,8 @@ TEST_F(MainWindowGuiTest, EveryDoneButtonReturnsToTheMainMenu)
         const char* button;
     };
     const Case cases[] = {
-        {&g_savePanel, "ID_DONE"},   {&g_restorePanel, "ID_DONE"},       {&g_deletePanel, "ID_DONE"},
-        {&g_helpPanel, "ID_DONE"},   {&g_createPanel, "ID_DONE_CREATE"}, {&g_easyPanel, "ID_DONE_CREATE"},
+        {&g_savePanel, "ID_DONE"}, {&g_restorePanel, "ID_DONE"},       {&g_deletePanel, "ID_DONE"},
+        {&g_helpPanel, "ID_DONE"}, {&g_createPanel, "ID_DONE_CREATE"}, {&g_easyPanel, "ID_DONE_CREATE"},
     };
     for (const Case& c : cases) {
         wxPanel* panel = *c.panel;

@@ -213,8 +213,8 @@ TEST_F(MainWindowLookGuiTest, ARestingMouseHidesTheCursorOverEveryStreamWindow)
         int dy;
         bool rests;
     };
-    const Case cases[] = {{0, 0, true},   {3, 3, true},  {-3, -3, true}, {3, -3, true},
-                          {4, 0, false},  {0, 4, false}, {-4, 0, false}, {0, -4, false}};
+    const Case cases[] = {{0, 0, true},  {3, 3, true},  {-3, -3, true}, {3, -3, true},
+                          {4, 0, false}, {0, 4, false}, {-4, 0, false}, {0, -4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         prepare();
@@ -273,8 +273,7 @@ protected:
     {
         fs::create_directories(TestFile("bin"));
         const std::string script = TestFile("bin/xdg-open");
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << Record()
-                              << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << Record() << "'\n";
         chmod(script.c_str(), 0755);
         const char* path = std::getenv("PATH");
         m_path.Set("PATH", TestFile("bin") + ":" + (path ? path : "/usr/bin:/bin"));

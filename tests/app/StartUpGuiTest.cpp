@@ -86,7 +86,8 @@ TEST_F(StartUpTest, BuildsTheMainWindowOnTheDefaultWall)
     EXPECT_EQ((std::vector<int>{g_keyColorRed, g_keyColorGreen, g_keyColorBlue}), (std::vector<int>{255, 0, 255}));
     EXPECT_TRUE(g_mainFrame->m_easyMode);
     EXPECT_TRUE(g_frameImage.IsOk());
-    EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue().utf8_string(), ReadText(Work("license/license.txt")));
+    EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue().utf8_string(),
+              ReadText(Work("license/license.txt")));
     const wxColour background = g_mainFrame->GetBackgroundColour();
     EXPECT_EQ((std::vector<long>{background.Red(), background.Green(), background.Blue()}),
               (std::vector<long>{StringLabelNumber("ID_STRING_RED"), StringLabelNumber("ID_STRING_GREEN"),
@@ -168,12 +169,11 @@ TEST_F(StartUpTest, EasyModeComesFromTheFirstRootThatHoldsIt)
     const std::string settings = kSettings;
     const Case cases[] = {
         {"no value anywhere", "", "", true},
-        {"the user's key without the value does not stop the search", settings + "Other=1\n",
-         settings + "EasyMode=0\n", false},
+        {"the user's key without the value does not stop the search", settings + "Other=1\n", settings + "EasyMode=0\n",
+         false},
         {"the current user decides", settings + "EasyMode=0\n", settings + "EasyMode=1\n", false},
         {"any non-zero value is on", settings + "EasyMode=7\n", "", true},
-        {"a value that is no number counts as absent", settings + "EasyMode=many\n", settings + "EasyMode=0\n",
-         false},
+        {"a value that is no number counts as absent", settings + "EasyMode=many\n", settings + "EasyMode=0\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

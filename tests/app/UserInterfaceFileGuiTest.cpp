@@ -40,10 +40,7 @@ std::string XrcFile()
     return std::string(source ? source : ".") + "/resources/tsAPIValidation_wdr.xrc";
 }
 
-std::string Utf8(const wxString& text)
-{
-    return text.utf8_string();
-}
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
 // Collects the errors and warnings the toolkit logs while it is active.
 class LoggedErrors : public wxLog {
@@ -120,10 +117,7 @@ void ForEachDescendant(wxWindow* window, const std::function<void(wxWindow*)>& v
 }
 
 // The name a window got from the file, "" for the windows the file leaves unnamed.
-std::string XrcName(wxWindow* window)
-{
-    return Utf8(wxXmlResource::FindXRCIDById(window->GetId()));
-}
+std::string XrcName(wxWindow* window) { return Utf8(wxXmlResource::FindXRCIDById(window->GetId())); }
 
 std::string Describe(wxWindow* window)
 {
@@ -467,8 +461,7 @@ TEST_F(UserInterfaceFile, LayoutCutsNothingOff)
         // The panel the file keeps hidden is only a store of texts, read in full, never seen.
         if (panel.window->IsShown()) {
             EXPECT_TRUE(wanted.x <= room.x && wanted.y <= room.y)
-                << "the controls need " << wanted.x << "x" << wanted.y << ", the panel has " << room.x << "x"
-                << room.y;
+                << "the controls need " << wanted.x << "x" << wanted.y << ", the panel has " << room.x << "x" << room.y;
         }
         const wxRect inside = panel.window->GetScreenRect();
         ForEachDescendant(panel.window, [&](wxWindow* window) {

@@ -135,12 +135,11 @@ TEST_F(CycleModeE2ETest, FirstRunPlacesTheWindowsAndLaterRunsReattachTheCameras)
         << Report();
     std::vector<std::string> later = CameraCalls(calls, 3);
     later.resize(std::min<std::size_t>(later.size(), 6));
-    EXPECT_EQ(later, (std::vector<std::string>{"camera 412 10.0.0.12:8080 type=12 protocol=0x100 format=0 channel=3",
-                                               "camera 411 10.0.0.11:554 type=12 protocol=0x60 format=2 channel=1",
-                                               "apply 411",
-                                               "camera 521 10.0.0.21:0 type=12 protocol=0x1 format=1 channel=0",
-                                               "apply 521",
-                                               "camera 412 10.0.0.12:8080 type=12 protocol=0x100 format=0 channel=3"}));
+    EXPECT_EQ(later, (std::vector<std::string>{
+                         "camera 412 10.0.0.12:8080 type=12 protocol=0x100 format=0 channel=3",
+                         "camera 411 10.0.0.11:554 type=12 protocol=0x60 format=2 channel=1", "apply 411",
+                         "camera 521 10.0.0.21:0 type=12 protocol=0x1 format=1 channel=0", "apply 521",
+                         "camera 412 10.0.0.12:8080 type=12 protocol=0x100 format=0 channel=3"}));
     // No placement message again, and no new window.
     EXPECT_TRUE(ShownWindows(kPlaceCaption).empty());
     EXPECT_EQ(ShownWindows("Input 1").size() + ShownWindows("Input 3").size(), 2u);
@@ -186,8 +185,9 @@ TEST_P(CycleModePlacementE2ETest, TheWindowsArePlacedWhileThePlacementMessageIsU
     if (withWindowManager) {
         ASSERT_TRUE(display.StartWindowManager()) << display.Error();
     }
-    WriteCycleFile("[General]\r\nCycleTime=1\r\n[Test1]\r\n"
-                   "A=0|0.0.0.0|0|0|RTP|0|0\r\nB=1|0.0.0.0|0|0|RTP|0|0\r\nC=2|0.0.0.0|0|0|RTP|0|0\r\n");
+    WriteCycleFile(
+        "[General]\r\nCycleTime=1\r\n[Test1]\r\n"
+        "A=0|0.0.0.0|0|0|RTP|0|0\r\nB=1|0.0.0.0|0|0|RTP|0|0\r\nC=2|0.0.0.0|0|0|RTP|0|0\r\n");
     StartCycling("default-like.ini");
     const std::map<std::string, std::string> ids = {{"Input 0", "101"}, {"Input 1", "102"}, {"Input 2", "205"}};
 

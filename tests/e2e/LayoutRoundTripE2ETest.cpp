@@ -124,8 +124,7 @@ TEST_F(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     std::map<std::string, Geometry> planned;
     for (const PlannedWindow& window : kWindows) {
         TopWindow added;
-        AddStreamWindow(window.input, window.place.x, window.place.y, window.place.width, window.place.height,
-                        &added);
+        AddStreamWindow(window.input, window.place.x, window.place.y, window.place.width, window.place.height, &added);
         ClickBackButton();
         planned["Input " + std::to_string(window.input)] = window.place;
     }

@@ -125,15 +125,14 @@ bool ShowsInput(const Picture& shown, const WallInput& input, const ColourSettin
 
 std::string Geometry::Text() const
 {
-    return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
-           std::to_string(y);
+    return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
 }
 
 Geometry XwininfoGeometry(unsigned long window)
 {
     const std::string info = Shell("xwininfo -id " + std::to_string(window) + " 2>&1");
-    return Geometry{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"),
-                    Field(info, "Width:"), Field(info, "Height:")};
+    return Geometry{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"), Field(info, "Width:"),
+                    Field(info, "Height:")};
 }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)

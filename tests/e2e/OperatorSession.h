@@ -60,10 +60,7 @@ bool ShowsInput(const Picture& shown, const WallInput& input, const ColourSettin
 // What xwininfo reports of a window's place and size.
 struct Geometry {
     int x = -1, y = -1, width = -1, height = -1;
-    bool operator==(const Geometry& o) const
-    {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
+    bool operator==(const Geometry& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
     std::string Text() const;
 };
 Geometry XwininfoGeometry(unsigned long window);

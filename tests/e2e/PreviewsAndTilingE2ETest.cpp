@@ -139,8 +139,8 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
             const auto lastOf = [&](const char* name) {
                 return std::find(calls.rbegin(), calls.rend(), name) - calls.rbegin();
             };
-            return !tiled.empty() && tiled.size() == static_cast<std::size_t>(std::count(
-                                                         calls.begin(), calls.end(), "AttachStream")) &&
+            return !tiled.empty() &&
+                   tiled.size() == static_cast<std::size_t>(std::count(calls.begin(), calls.end(), "AttachStream")) &&
                    lastOf("EndCodeSection") < lastOf("BeginCodeSection");
         },
         10s))
@@ -190,8 +190,8 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
     }
     // A click on any of them closes them all.
     if (!identify.empty()) {
-        Xdotool("mousemove --sync " + std::to_string(identify[0].x + 960) + " " +
-                std::to_string(identify[0].y + 700) + " click 1");
+        Xdotool("mousemove --sync " + std::to_string(identify[0].x + 960) + " " + std::to_string(identify[0].y + 700) +
+                " click 1");
         EXPECT_TRUE(WaitFor(
             [&] {
                 for (const TopWindow& w : screen.WindowsOf(run.Pid()))

@@ -32,9 +32,19 @@ std::string EnvOr(const char* name, const std::string& fallback)
 
 // The variables the harness decides; the rest of the test's environment is passed on.
 const std::set<std::string> kOwnVariables = {
-    "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "WALLSIM_CONFIG", "WALLSIM_LOG", "WALLSIM_CONTROL",
-    "PANOPLY_SHUTDOWN_COMMAND", "PANOPLY_SHUTDOWN_RECORD", "PANOPLY_VWAPI_LIBRARY", "LD_LIBRARY_PATH",
-    "PANOPLY_SERVER_PORT", "PANOPLY_PREVIEW_PORT", "PANOPLY_REMOTE_ADDRESS",
+    "XDG_CONFIG_HOME",
+    "XDG_CONFIG_DIRS",
+    "XDG_DATA_HOME",
+    "WALLSIM_CONFIG",
+    "WALLSIM_LOG",
+    "WALLSIM_CONTROL",
+    "PANOPLY_SHUTDOWN_COMMAND",
+    "PANOPLY_SHUTDOWN_RECORD",
+    "PANOPLY_VWAPI_LIBRARY",
+    "LD_LIBRARY_PATH",
+    "PANOPLY_SERVER_PORT",
+    "PANOPLY_PREVIEW_PORT",
+    "PANOPLY_REMOTE_ADDRESS",
 };
 
 std::vector<std::string> InheritedEnvironment(bool keepLibraryPath)
@@ -161,10 +171,8 @@ bool ProgramRun::Start(const ProgramOptions& options, std::string* error)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, WorkDir().c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, m_dir.File("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, m_dir.File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, m_dir.File("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, m_dir.File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // A group of its own, so that a kill also reaches anything it started.

@@ -24,14 +24,14 @@ std::string E2ESourceDir();
 std::string ProgramPath();
 
 struct ProgramOptions {
-    std::string wallConfig;             // WALLSIM_CONFIG; empty: the simulated wall's default
-    std::string library;                // PANOPLY_VWAPI_LIBRARY; empty: the program's own search
-    bool withoutWallLibrary = false;    // start a copy of the program from a folder with no library near it
+    std::string wallConfig;           // WALLSIM_CONFIG; empty: the simulated wall's default
+    std::string library;              // PANOPLY_VWAPI_LIBRARY; empty: the program's own search
+    bool withoutWallLibrary = false;  // start a copy of the program from a folder with no library near it
     // Start a copy of the program from ProgramFolder(), which the test may
     // fill with files read beside the executable; the wall library is named
     // through PANOPLY_VWAPI_LIBRARY unless library says otherwise.
     bool fromProgramFolder = false;
-    std::vector<std::string> arguments; // after the program's name
+    std::vector<std::string> arguments;  // after the program's name
     // The remote control on its default ports of every address, as an operator
     // starts it: only in a network of the test's own (EnterPrivateNetwork).
     bool defaultPorts = false;

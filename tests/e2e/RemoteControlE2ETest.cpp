@@ -148,8 +148,8 @@ TEST_F(RemoteControlTest, WindowsAreOpenedListedMovedAndClosedOnBothPorts)
 {
     Start();
     const std::vector<std::int32_t> system = Values(Exchange(serverPort, Ints({kSystem})));
-    EXPECT_EQ(system, (std::vector<std::int32_t>{2, 0, 3, 5760, 1080, 0, 0, 1920, 1080, 1920, 0, 3840, 1080, 3840,
-                                                 0, 5760, 1080}));
+    EXPECT_EQ(system, (std::vector<std::int32_t>{2, 0, 3, 5760, 1080, 0, 0, 1920, 1080, 1920, 0, 3840, 1080, 3840, 0,
+                                                 5760, 1080}));
     EXPECT_EQ(Values(Exchange(previewPort, Ints({kSystem}))), system);
 
     // Two windows, one with its own id and one whose id the toolkit picks.
@@ -212,16 +212,16 @@ TEST_F(RemoteControlTest, SnapshotIsTheInfoThenAJpegOfThePreviewSize)
     ASSERT_GT(reply.size(), 28u + 4096u - 1);
     EXPECT_EQ((reply.size() - 28) % 4096, 0u);
     const std::vector<std::int32_t> info = Values(Bytes(reply.begin(), reply.begin() + 28));
-    EXPECT_EQ(std::vector<std::int32_t>(info.begin() + 2, info.end()),
-              (std::vector<std::int32_t>{1280, 720, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::int32_t>(info.begin() + 2, info.end()), (std::vector<std::int32_t>{1280, 720, 0, 0, 0}));
     EXPECT_EQ(reply[28], 0xFF);
     EXPECT_EQ(reply[29], 0xD8);
     EXPECT_FALSE(FileExists(AppDir() + "/image.jpg"));
     const std::string jpeg = run.DataDir() + "/snapshot.jpg";
-    std::ofstream(jpeg, std::ios::binary).write(reinterpret_cast<const char*>(reply.data() + 28),
-                                                static_cast<std::streamsize>(reply.size() - 28));
+    std::ofstream(jpeg, std::ios::binary)
+        .write(reinterpret_cast<const char*>(reply.data() + 28), static_cast<std::streamsize>(reply.size() - 28));
     // The decoded picture: the preview size, and the input's pattern rather than black.
-    const std::string command = "convert '" + jpeg + "' -format '%w %h %[fx:mean>0.05]' info: > '" + jpeg + ".txt' 2>/dev/null";
+    const std::string command =
+        "convert '" + jpeg + "' -format '%w %h %[fx:mean>0.05]' info: > '" + jpeg + ".txt' 2>/dev/null";
     if (std::system(command.c_str()) == 0) {
         EXPECT_EQ(ReadTextFile(jpeg + ".txt"), "320 240 1");
     }

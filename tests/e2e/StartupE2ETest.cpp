@@ -94,8 +94,8 @@ protected:
     std::string Report()
     {
         return "program: " + run.WaitForExit(0ms).Describe() + "\nits windows now:\n" +
-               DescribeWindows(screen.WindowsOf(run.Pid())) + "windows seen:\n" + DescribeWindows(seen) +
-               "stderr:\n" + run.Stderr();
+               DescribeWindows(screen.WindowsOf(run.Pid())) + "windows seen:\n" + DescribeWindows(seen) + "stderr:\n" +
+               run.Stderr();
     }
 
     void Remember(const TopWindow& window)
@@ -204,7 +204,8 @@ TEST_P(SilentEndTest, EndsAtOnceWithoutWindowOrRegistry)
     // The splash may flash up before the binding is tried; nothing else may.
     for (const TopWindow& w : seen)
         EXPECT_TRUE(w.title == "Kestrova" && w.width == 400 && w.height == 300)
-            << "a window other than the splash appeared:\n" << DescribeWindows({w});
+            << "a window other than the splash appeared:\n"
+            << DescribeWindows({w});
     EXPECT_FALSE(FileExists(run.UserRegistryPath())) << "the registry was written";
     EXPECT_FALSE(FileExists(run.ShutdownRecordPath()));
     // The case took the road it names: only a complete library was asked about the wall.
@@ -254,7 +255,8 @@ TEST_P(BrokenXrcTest, EndsWithAMessageOnStandardError)
     EXPECT_NE(end.code, 0);
     const std::string errors = run.Stderr();
     EXPECT_NE(errors.find(GetParam().named), std::string::npos)
-        << "standard error does not name " << GetParam().named << ":\n" << errors;
+        << "standard error does not name " << GetParam().named << ":\n"
+        << errors;
     EXPECT_TRUE(screen.WindowsOf(run.Pid(), true).empty()) << Report();
     EXPECT_FALSE(FileExists(run.UserRegistryPath()));
 }
@@ -269,10 +271,10 @@ INSTANTIATE_TEST_SUITE_P(Xrc, BrokenXrcTest,
 // for the current user, and the wall is taken down in order.
 struct CloseCase {
     const char* name;
-    const char* wall;             // tests/walls/<wall>; null: the simulated wall's default
-    const char* userRegistry;     // registry.ini of the current user before the start; null: none
-    const char* machineRegistry;  // of the local machine; null: none
-    const char* easyMode;         // "EasyMode" of the current user after the close
+    const char* wall;                     // tests/walls/<wall>; null: the simulated wall's default
+    const char* userRegistry;             // registry.ini of the current user before the start; null: none
+    const char* machineRegistry;          // of the local machine; null: none
+    const char* easyMode;                 // "EasyMode" of the current user after the close
     std::vector<std::string> closeCalls;  // see CloseCalls
 };
 
@@ -283,19 +285,28 @@ const char* const kEasyOn = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=1\n
 std::vector<CloseCase> CloseCases()
 {
     // The default wall: six inputs, no camera connected.
-    const std::vector<std::string> defaultWall = {
-        "ClearOutputBoardFrameBuffers", "CloseStream 101", "CloseStream 102", "CloseStream 205",
-        "CloseStream 206", "CloseStream 317", "CloseStream 318", "SetCameraCallback null",
-        "ReleasePreviewSurface", "FreeVWAPI"};
+    const std::vector<std::string> defaultWall = {"ClearOutputBoardFrameBuffers",
+                                                  "CloseStream 101",
+                                                  "CloseStream 102",
+                                                  "CloseStream 205",
+                                                  "CloseStream 206",
+                                                  "CloseStream 317",
+                                                  "CloseStream 318",
+                                                  "SetCameraCallback null",
+                                                  "ReleasePreviewSurface",
+                                                  "FreeVWAPI"};
     return {
         {"NoRegistry", nullptr, nullptr, nullptr, "1", defaultWall},
         {"UserOff", nullptr, kEasyOff, kEasyOn, "0", defaultWall},
         {"MachineOffOnly", nullptr, kKeyOnly, kEasyOff, "0", defaultWall},
         // The camera of IP input 317 is let go before the callback is unregistered.
-        {"CameraConnected", "mixed-inputs.ini", nullptr, nullptr, "1",
-         {"ClearOutputBoardFrameBuffers", "CloseStream 101", "CloseStream 205", "CloseStream 206",
-          "CloseStream 317", "CloseStream 318", "DetachCameraAsync 317", "SetCameraCallback null",
-          "ReleasePreviewSurface", "FreeVWAPI"}},
+        {"CameraConnected",
+         "mixed-inputs.ini",
+         nullptr,
+         nullptr,
+         "1",
+         {"ClearOutputBoardFrameBuffers", "CloseStream 101", "CloseStream 205", "CloseStream 206", "CloseStream 317",
+          "CloseStream 318", "DetachCameraAsync 317", "SetCameraCallback null", "ReleasePreviewSurface", "FreeVWAPI"}},
     };
 }
 

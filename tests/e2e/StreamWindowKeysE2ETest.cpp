@@ -30,8 +30,7 @@ protected:
         if (!WindowManager()) {
             ASSERT_TRUE(Xdotool("windowfocus --sync " + std::to_string(window.id)));
         }
-        ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowfocus") == std::to_string(window.id) + "\n"; },
-                            5s))
+        ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowfocus") == std::to_string(window.id) + "\n"; }, 5s))
             << "the window did not get the focus";
     }
 

@@ -29,8 +29,8 @@ class SystemTray {
 public:
     SystemTray()
     {
-        const char* argv[] = {"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel", "--width", "64",
-                              "--heighttype", "pixel", "--height", "32", nullptr};
+        const char* argv[] = {"trayer",  "--edge", "top",          "--align", "left",     "--widthtype", "pixel",
+                              "--width", "64",     "--heighttype", "pixel",   "--height", "32",          nullptr};
         if (posix_spawnp(&m_pid, "trayer", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
             m_pid = -1;
     }

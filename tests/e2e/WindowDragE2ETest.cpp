@@ -66,8 +66,13 @@ TEST_P(StreamWindowDragTest, LabelsOfTheOutputsUnderTheWindowShowUntilTheButtonI
     MovePointerInSteps(grabX, grabY, dropX, dropY);
     // Held still: the program goes idle many times, and the labels stay.
     std::vector<int> midDrag;
-    EXPECT_TRUE(WaitFor([&] { return (midDrag = ShownLabels()) == std::vector<int>{0, kSeamX}; }, 5s))
-        << "labels while dragged across the seam: " << Text(midDrag) << "\n" << Report();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return (midDrag = ShownLabels()) == std::vector<int>{0, kSeamX};
+        },
+        5s))
+        << "labels while dragged across the seam: " << Text(midDrag) << "\n"
+        << Report();
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(ShownLabels(), (std::vector<int>{0, kSeamX})) << "the labels went while the button was still held";
 

@@ -41,8 +41,8 @@ bool X11Windows::WindowPid(unsigned long window, pid_t& pid)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(m_display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(m_display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data && type == XA_CARDINAL && format == 32 && count == 1) {
         pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
         found = true;
@@ -62,8 +62,8 @@ bool X11Windows::Title(unsigned long window, std::string& title)
     unsigned char* data = nullptr;
     title.clear();
     // Success also for a window without the property; an error only when the window is gone.
-    if (XGetWindowProperty(m_display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) != Success)
+    if (XGetWindowProperty(m_display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) !=
+        Success)
         return false;
     if (data && type == utf8 && format == 8)
         title.assign(reinterpret_cast<char*>(data), count);
@@ -71,8 +71,8 @@ bool X11Windows::Title(unsigned long window, std::string& title)
         XFree(data);
     if (title.empty()) {
         data = nullptr;
-        if (XGetWindowProperty(m_display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data) != Success)
+        if (XGetWindowProperty(m_display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) != Success)
             return false;
         if (data && format == 8)
             title.assign(reinterpret_cast<char*>(data), count);
@@ -110,8 +110,7 @@ void X11Windows::Collect(unsigned long window, pid_t pid, int depth, bool all, s
         top.width = attributes.width;
         top.height = attributes.height;
         Window ignored = 0;
-        if (!XTranslateCoordinates(m_display, child, root, 0, 0, &top.x, &top.y, &ignored) ||
-            !Title(child, top.title))
+        if (!XTranslateCoordinates(m_display, child, root, 0, 0, &top.x, &top.y, &ignored) || !Title(child, top.title))
             continue;
         if (all || top.viewable)
             out.push_back(top);
@@ -140,8 +139,8 @@ std::uint32_t X11Windows::Opacity(unsigned long window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::uint32_t opacity = 0xFFFFFFFFu;
-    if (XGetWindowProperty(m_display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(m_display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data && type == XA_CARDINAL && format == 32 && count == 1)
         opacity = static_cast<std::uint32_t>(*reinterpret_cast<unsigned long*>(data));
     if (data)

@@ -13,8 +13,8 @@
 
 struct TopWindow {
     unsigned long id = 0;
-    std::string title;   // _NET_WM_NAME, else WM_NAME
-    int x = 0, y = 0;    // in root coordinates
+    std::string title;  // _NET_WM_NAME, else WM_NAME
+    int x = 0, y = 0;   // in root coordinates
     int width = 0, height = 0;
     bool viewable = false;
 };

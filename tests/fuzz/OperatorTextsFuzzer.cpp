@@ -46,8 +46,8 @@ bool StrtolInt32(const std::string& text, std::size_t& at, std::int32_t& value)
 bool WholeInt32(const std::string& text, std::int32_t& value)
 {
     std::size_t at = 0;
-    return !text.empty() && text[0] != ' ' && !(text[0] >= '\t' && text[0] <= '\r') &&
-           StrtolInt32(text, at, value) && at == text.size();
+    return !text.empty() && text[0] != ' ' && !(text[0] >= '\t' && text[0] <= '\r') && StrtolInt32(text, at, value) &&
+           at == text.size();
 }
 
 }  // namespace
@@ -66,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        StrtolInt32(text, at, expected.refresh);
     Check(ParseTypedTiming(text, timing) == three);
     if (three)
-        Check(timing.width == expected.width && timing.height == expected.height &&
-              timing.refresh == expected.refresh);
+        Check(timing.width == expected.width && timing.height == expected.height && timing.refresh == expected.refresh);
 
     // A decimation or prescale cell: digits only.
     std::int32_t cell = -1;

@@ -76,11 +76,13 @@ bool MainWindowTest::Start(const Options& options)
     if (options.prepare)
         options.prepare(Work());
     const bool ownWall = !options.wall.empty() && options.wall[0] == '/';
-    m_environment.Set("WALLSIM_CONFIG", options.wall.empty() ? "" : ownWall ? options.wall : TestWallPath(options.wall));
+    m_environment.Set("WALLSIM_CONFIG", options.wall.empty() ? ""
+                                        : ownWall            ? options.wall
+                                                             : TestWallPath(options.wall));
     m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
     m_environment.Set("WALLSIM_CONTROL", options.control ? m_dir.File("control.fifo") : "");
-    m_environment.Set("PANOPLY_VWAPI_LIBRARY", options.library.empty() ? m_dir.File("none/libksvvwd.so")
-                                                                       : WallLibraryPath(options.library));
+    m_environment.Set("PANOPLY_VWAPI_LIBRARY",
+                      options.library.empty() ? m_dir.File("none/libksvvwd.so") : WallLibraryPath(options.library));
     m_environment.Set("XDG_CONFIG_HOME", m_dir.File("config"));
     m_environment.Set("XDG_CONFIG_DIRS", m_dir.File("etc"));
     m_environment.Set("XDG_DATA_HOME", m_dir.File("data"));
@@ -199,7 +201,4 @@ void MainWindowTest::Choose(const char* name, int entry)
     PumpEvents();
 }
 
-std::vector<LoggedCall> MainWindowTest::CallsFrom(std::size_t mark) const
-{
-    return CallsWithoutPolling(Log(), mark);
-}
+std::vector<LoggedCall> MainWindowTest::CallsFrom(std::size_t mark) const { return CallsWithoutPolling(Log(), mark); }

@@ -35,10 +35,10 @@ protected:
         // tests/walls/<wall>, or a path of its own when it begins with '/'; "" for
         // the built-in wall of 2 x 2 outputs.
         std::string wall;
-        std::string library = "ksvvwd";  // build/lib/lib<library>.so; "" for none to be found
-        std::string userRegistry;         // contents of the current user's registry file; "" for none
-        std::string machineRegistry;      // contents of the local machine's registry file; "" for none
-        bool control = false;             // the wall's control FIFO
+        std::string library = "ksvvwd";      // build/lib/lib<library>.so; "" for none to be found
+        std::string userRegistry;            // contents of the current user's registry file; "" for none
+        std::string machineRegistry;         // contents of the local machine's registry file; "" for none
+        bool control = false;                // the wall's control FIFO
         std::vector<std::string> arguments;  // the command line after the program's name
         // Runs on the working folder's copy of resources/ before start-up.
         std::function<void(const std::string& work)> prepare;

@@ -9,7 +9,6 @@ void ParkPointerInTheCorner()
         return;
     Display* x = GDK_DISPLAY_XDISPLAY(display);
     const int screen = DefaultScreen(x);
-    XWarpPointer(x, None, RootWindow(x, screen), 0, 0, 0, 0, DisplayWidth(x, screen) - 1,
-                 DisplayHeight(x, screen) - 1);
+    XWarpPointer(x, None, RootWindow(x, screen), 0, 0, 0, 0, DisplayWidth(x, screen) - 1, DisplayHeight(x, screen) - 1);
     XSync(x, False);
 }

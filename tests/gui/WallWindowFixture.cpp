@@ -65,8 +65,8 @@ StreamFrame* OpenAttachedStreamWindow(int input, const wxPoint& position, const 
                            PrescaleSize{prescaleWidth, prescaleHeight}, RECT{0, 0, 0, 0});
 }
 
-StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size,
-                                              int frameRate, int prescaleWidth, int prescaleHeight)
+StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size, int frameRate,
+                                              int prescaleWidth, int prescaleHeight)
 {
     StreamFrame* frame = OpenAttachedStreamWindow(input, position, size, frameRate, prescaleWidth, prescaleHeight);
     PumpEvents();
@@ -75,11 +75,7 @@ StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position
 
 std::vector<LoggedCall> WallWindowTest::Log() const { return ReadCallLog(m_dir.File("calls.log")); }
 
-std::vector<LoggedCall> WallWindowTest::CallsFrom(std::size_t mark) const
-{
-    return CallsWithoutPolling(Log(), mark);
-}
-
+std::vector<LoggedCall> WallWindowTest::CallsFrom(std::size_t mark) const { return CallsWithoutPolling(Log(), mark); }
 
 void SyncDisplay()
 {

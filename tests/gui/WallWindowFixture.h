@@ -50,7 +50,6 @@ protected:
     WallSimClient sim;
 
 private:
-
     TempDir m_dir;
     EnvironmentGuard m_environment;
 };

@@ -14,10 +14,7 @@
 
 namespace {
 
-std::string Path(const wxFileName& name)
-{
-    return std::string(name.GetFullPath().utf8_str());
-}
+std::string Path(const wxFileName& name) { return std::string(name.GetFullPath().utf8_str()); }
 
 std::vector<std::string> Items(const wxListBox* list)
 {

@@ -11,10 +11,7 @@
 
 namespace {
 
-std::string Path(const wxFileName& name)
-{
-    return std::string(name.GetFullPath().utf8_str());
-}
+std::string Path(const wxFileName& name) { return std::string(name.GetFullPath().utf8_str()); }
 
 }  // namespace
 
@@ -54,8 +51,8 @@ TEST(DataPaths, ALayoutPathTakesTheNameWhole)
 TEST(DataPaths, ListsEverySavEntrySortedByName)
 {
     TempDir dir;
-    for (const char* file : {"b.sav", "Wall.sav", "a.b.sav", ".hidden.sav", "a.sav", "Wall.txt", "upper.SAV",
-                             "x.save", "sav", "\xC3\xA9t\xC3\xA9.sav"})
+    for (const char* file : {"b.sav", "Wall.sav", "a.b.sav", ".hidden.sav", "a.sav", "Wall.txt", "upper.SAV", "x.save",
+                             "sav", "\xC3\xA9t\xC3\xA9.sav"})
         dir.Write(file, "");
     ASSERT_EQ(mkdir(dir.File("old.sav").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);

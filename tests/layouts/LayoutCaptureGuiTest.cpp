@@ -26,8 +26,8 @@ TEST_F(LayoutCaptureGuiTest, WindowValuesComeFromTheWindowAndItsInput)
 {
     Start("mixed-inputs.ini");
     StreamFrame* first = OpenStreamWindow(kGraphics, wxPoint(100, 50), wxSize(640, 480), 30, 800, 600);
-    StreamFrame* second = AddStreamWindow(kGraphics, wxPoint(800, 60), wxSize(320, 240), 0, PrescaleSize{0, 0},
-                                          RECT{10, 20, 330, 260});
+    StreamFrame* second =
+        AddStreamWindow(kGraphics, wxPoint(800, 60), wxSize(320, 240), 0, PrescaleSize{0, 0}, RECT{10, 20, 330, 260});
     PumpEvents();
     binding->SetBrightness(kGraphics, 140);
     binding->SetHue(kGraphics, -5);

@@ -83,7 +83,9 @@ std::vector<LayoutWindowEntry> FixtureWindows()
     camera.decoder = 8;
     camera.channel = 1;
     camera.rtsp = "rtsp://10.1.2.3/live";
-    camera.description = "Lobby \xC3\xA9" "ast";
+    camera.description =
+        "Lobby \xC3\xA9"
+        "ast";
     camera.colorDecimation = true;
     camera.regionLeft = 10;
     camera.regionTop = 20;
@@ -101,7 +103,8 @@ const char kFixtureFile[] =
     "PrescaleY=240\nBrightness=140\nContrast=100\nSaturation=90\nHue=-5\nCropLeft=1\nCropTop=2\nCropRight=3\n"
     "CropBottom=4\nInputPllRate=2160\nPhaseAdjust=12\nCaptureOffsetX=8\nCaptureOffsetY=-4\nFiltering=3\n"
     "Rotation=1\nIPAddress=10.1.2.3\nUserName=viewer\nPwd=\nPort=554\nCameraType=36\nProtocol=33\nDecoder=8\n"
-    "Channel=1\nRTSP=rtsp://10.1.2.3/live\nDescription=Lobby \xC3\xA9" "ast\nColorDecimation=1\n"
+    "Channel=1\nRTSP=rtsp://10.1.2.3/live\nDescription=Lobby \xC3\xA9"
+    "ast\nColorDecimation=1\n"
     "StreamRegionLeft=10\nStreamRegionTop=20\nStreamRegionRight=330\nStreamRegionBottom=260\n\n\n"
     "[Window2]\nStreamID=0\nxPos=0\nyPos=0\nWidth=1920\nHeight=1080\nBorder=0\nDecimation=0\nPrescaleX=0\n"
     "PrescaleY=0\nBrightness=0\nContrast=0\nSaturation=0\nHue=0\nCropLeft=0\nCropTop=0\nCropRight=0\n"
@@ -286,18 +289,12 @@ TEST_F(LayoutFileTest, TheFirstLineTellsTheForm)
         std::string first;
         LayoutForm form;
     } cases[] = {
-        {"Panoply-Manager 2.1c\n", LayoutForm::V21c},
-        {"Panoply-Manager 2.1c\r\n", LayoutForm::V21c},
-        {"Panoply-Manager 2.1b\n", LayoutForm::V21b},
-        {"Panoply-Manager 2.1b\r\n", LayoutForm::V21b},
-        {"Panoply-Manager 2.1\n", LayoutForm::V21},
-        {"Panoply-Manager 2.0\r\n", LayoutForm::V20},
-        {"Panoply-Manager 2.2\n", LayoutForm::Headerless},
-        {"Panoply-Manager 2.1c \n", LayoutForm::Headerless},
-        {"panoply-manager 2.1c\n", LayoutForm::Headerless},
-        {"Panoply-Manager 2.1c\r\r\n", LayoutForm::Headerless},
-        {"Panoply-Manager 2.1c", LayoutForm::Headerless},
-        {"", LayoutForm::Headerless},
+        {"Panoply-Manager 2.1c\n", LayoutForm::V21c},       {"Panoply-Manager 2.1c\r\n", LayoutForm::V21c},
+        {"Panoply-Manager 2.1b\n", LayoutForm::V21b},       {"Panoply-Manager 2.1b\r\n", LayoutForm::V21b},
+        {"Panoply-Manager 2.1\n", LayoutForm::V21},         {"Panoply-Manager 2.0\r\n", LayoutForm::V20},
+        {"Panoply-Manager 2.2\n", LayoutForm::Headerless},  {"Panoply-Manager 2.1c \n", LayoutForm::Headerless},
+        {"panoply-manager 2.1c\n", LayoutForm::Headerless}, {"Panoply-Manager 2.1c\r\r\n", LayoutForm::Headerless},
+        {"Panoply-Manager 2.1c", LayoutForm::Headerless},   {"", LayoutForm::Headerless},
     };
     for (const Case& c : cases) {
         const ReadBack back = Read(c.first + "[General]\nWindowCount=0\n");
@@ -343,8 +340,7 @@ TEST_F(LayoutFileTest, Version21cReadsItsSectionsInNumberOrder)
     EXPECT_EQ(back.windows[1].hue, 0) << "a missing key reads 0, whatever the window before held";
     EXPECT_EQ(back.windows[2].streamId, 4);
 
-    EXPECT_TRUE(Read("Panoply-Manager 2.1c\n[General]\n[Window1]\nStreamID=1\n").windows.empty())
-        << "no WindowCount";
+    EXPECT_TRUE(Read("Panoply-Manager 2.1c\n[General]\n[Window1]\nStreamID=1\n").windows.empty()) << "no WindowCount";
     EXPECT_TRUE(Read("Panoply-Manager 2.1c\n[General]\nWindowCount=-3\n[Window1]\nStreamID=1\n").windows.empty());
     EXPECT_EQ(Read("Panoply-Manager 2.1c\n[General]\nWindowCount=2147483647\n[Window1]\n").windows.size(), 1u);
 }
@@ -365,20 +361,23 @@ TEST_F(LayoutFileTest, Version21cCameraMarksAndTexts)
         {"IPAddress=0.0.0.0.0.0.0.0.0.0.0\n", true, {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
-        const ReadBack back = Read(std::string("Panoply-Manager 2.1c\n[General]\nWindowCount=1\n[Window1]\n") + c.lines);
+        const ReadBack back =
+            Read(std::string("Panoply-Manager 2.1c\n[General]\nWindowCount=1\n[Window1]\n") + c.lines);
         ASSERT_EQ(back.windows.size(), 1u) << c.lines;
         EXPECT_EQ(back.windows[0].cameraWindow, c.camera) << c.lines;
         EXPECT_EQ(back.windows[0].ipAddress, c.address) << c.lines;
     }
 
     const std::string longText(300, 'x');
-    const ReadBack back = Read("Panoply-Manager 2.1c\n[General]\nWindowCount=3\n"
-                               "[Window1]\nDescription=  " + std::string(120, 'd') + "  \nUserName=" + longText +
-                               "\nRTSP=" + longText + "\nColorDecimation=Yes\n"
-                               "[Window2]\nDescription=Panoply-Manager 2.1: No description provided\n"
-                               "ColorDecimation=2\n"
-                               "[Window3]\nDescription=Panoply-Manager 2.0: No description provided\n"
-                               "ColorDecimation=0\nDescription=Caf\xE9\n");
+    const ReadBack back = Read(
+        "Panoply-Manager 2.1c\n[General]\nWindowCount=3\n"
+        "[Window1]\nDescription=  " +
+        std::string(120, 'd') + "  \nUserName=" + longText + "\nRTSP=" + longText +
+        "\nColorDecimation=Yes\n"
+        "[Window2]\nDescription=Panoply-Manager 2.1: No description provided\n"
+        "ColorDecimation=2\n"
+        "[Window3]\nDescription=Panoply-Manager 2.0: No description provided\n"
+        "ColorDecimation=0\nDescription=Caf\xE9\n");
     ASSERT_EQ(back.windows.size(), 3u);
     EXPECT_EQ(back.windows[0].description, std::string(99, 'd'));
     EXPECT_EQ(back.windows[0].userName, std::string(99, 'x'));
@@ -393,10 +392,10 @@ TEST_F(LayoutFileTest, Version21cCameraMarksAndTexts)
 TEST_F(LayoutFileTest, LineFormsReadRecordsWithTheirDescriptionLines)
 {
     // 2.0: 22 integers a record, spread over lines as they come.
-    const ReadBack v20 = Read("Panoply-Manager 2.0\r\n" + Integers20(1, 100) + "\r\nLobby wall\r\n" +
-                              Integers20(2, 200) + "\n\n\t Panoply-Manager 2.0: No description provided\r\n" +
-                              Integers20(3, -300) + "\nPanoply-Manager 2.1: No description provided\n" +
-                              Integers20(4, 400));
+    const ReadBack v20 =
+        Read("Panoply-Manager 2.0\r\n" + Integers20(1, 100) + "\r\nLobby wall\r\n" + Integers20(2, 200) +
+             "\n\n\t Panoply-Manager 2.0: No description provided\r\n" + Integers20(3, -300) +
+             "\nPanoply-Manager 2.1: No description provided\n" + Integers20(4, 400));
     EXPECT_EQ(v20.form, LayoutForm::V20);
     ASSERT_EQ(v20.windows.size(), 4u);
     EXPECT_EQ(v20.windows[0].streamId, 1);
@@ -416,8 +415,10 @@ TEST_F(LayoutFileTest, LineFormsReadRecordsWithTheirDescriptionLines)
         EXPECT_FALSE(w.cameraWindow);
 
     // 2.1: five more; the address as one integer, first byte lowest.
-    const ReadBack v21 = Read("Panoply-Manager 2.1\n" + Integers20(0, 0) + " 0 0 0 0 0\nPanoply-Manager 2.1: No "
-                              "description provided\n" + Integers20(1, 0) + " 50462986 554 2 33 8\nCam\n");
+    const ReadBack v21 = Read("Panoply-Manager 2.1\n" + Integers20(0, 0) +
+                              " 0 0 0 0 0\nPanoply-Manager 2.1: No "
+                              "description provided\n" +
+                              Integers20(1, 0) + " 50462986 554 2 33 8\nCam\n");
     ASSERT_EQ(v21.windows.size(), 2u);
     EXPECT_FALSE(v21.windows[0].hasDescription);
     EXPECT_FALSE(v21.windows[0].cameraWindow);
@@ -476,8 +477,9 @@ TEST_F(LayoutFileTest, HeaderlessFilesReadGroupsOfNine)
     EXPECT_FALSE(twenty.windows[1].hasDescription);
 
     // As the remote upload writes them: "%8d", every ninth with a line end.
-    const ReadBack upload = Read("       0     100      -5    1920    1080       0       0       0       0\r\n"
-                                 "       1 9999999    -999     640     480       0      25       0       0\r\n");
+    const ReadBack upload = Read(
+        "       0     100      -5    1920    1080       0       0       0       0\r\n"
+        "       1 9999999    -999     640     480       0      25       0       0\r\n");
     ASSERT_EQ(upload.windows.size(), 2u);
     EXPECT_EQ(upload.windows[0].yPos, -5);
     EXPECT_EQ(upload.windows[1].xPos, 9999999);

@@ -423,7 +423,7 @@ TEST_F(LayoutPanelsTest, ImportExportAndPackageCutShortByAFullDiskKeepTheOldFile
     modals.path = chosen;
     Click("ID_IMPORT", g_restorePanel);
     EXPECT_EQ(ReadAll(LayoutPath("Wall")), large);
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(stat(LayoutPath("Wall").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     EXPECT_EQ(folderNames(LayoutsDir()), layoutsBefore);

@@ -169,39 +169,65 @@ TEST_F(LayoutRestoreTest, Version21cUncheckedIsOneBatchOfValidNonCameraWindowsIn
     // A window already open is closed first.
     AddStreamWindow(2, wxPoint(0, 0), wxSize(200, 100), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
     const std::string path = WriteLayout(
-        "batch",
-        Layout21c(7, {{{"StreamID", "0"}, {"xPos", "100"}, {"yPos", "50"}, {"Width", "640"}, {"Height", "360"},
-                       {"Brightness", "40"}, {"Contrast", "45"}, {"Saturation", "55"}, {"Hue", "3"},
-                       {"CropLeft", "8"}, {"CropTop", "8"}, {"CropRight", "1000"}, {"CropBottom", "900"},
-                       {"InputPllRate", "1234"}, {"PhaseAdjust", "7"}, {"CaptureOffsetX", "3"},
-                       {"Filtering", "2"}, {"Rotation", "1"}, {"ColorDecimation", "1"},
-                       {"Description", "Lobby"}, {"StreamRegionLeft", "10"}, {"StreamRegionTop", "20"},
-                       {"StreamRegionRight", "650"}, {"StreamRegionBottom", "500"}},
-                      // An input the wall does not have.
-                      {{"StreamID", "7"}, {"xPos", "5"}, {"Width", "100"}, {"Height", "100"}},
-                      {{"StreamID", "1"}, {"xPos", "800"}, {"yPos", "60"}, {"Width", "400"}, {"Height", "300"},
-                       {"Border", "0"}, {"Description", "Panoply-Manager 2.1: No description provided"}},
-                      // Camera windows: by RTSP text and by address.
-                      {{"StreamID", "3"}, {"Width", "100"}, {"Height", "100"}, {"RTSP", "rtsp://cam/1"}},
-                      {{"StreamID", "3"}, {"Width", "100"}, {"Height", "100"}, {"IPAddress", "10.0.0.1"}},
-                      // A second window of input 1: its description wins.
-                      {{"StreamID", "1"}, {"xPos", "1300"}, {"yPos", "700"}, {"Width", "320"}, {"Height", "200"},
-                       {"IPAddress", "0.0.0.0"}, {"Description", "Second"}}}));
+        "batch", Layout21c(7, {{{"StreamID", "0"},
+                                {"xPos", "100"},
+                                {"yPos", "50"},
+                                {"Width", "640"},
+                                {"Height", "360"},
+                                {"Brightness", "40"},
+                                {"Contrast", "45"},
+                                {"Saturation", "55"},
+                                {"Hue", "3"},
+                                {"CropLeft", "8"},
+                                {"CropTop", "8"},
+                                {"CropRight", "1000"},
+                                {"CropBottom", "900"},
+                                {"InputPllRate", "1234"},
+                                {"PhaseAdjust", "7"},
+                                {"CaptureOffsetX", "3"},
+                                {"Filtering", "2"},
+                                {"Rotation", "1"},
+                                {"ColorDecimation", "1"},
+                                {"Description", "Lobby"},
+                                {"StreamRegionLeft", "10"},
+                                {"StreamRegionTop", "20"},
+                                {"StreamRegionRight", "650"},
+                                {"StreamRegionBottom", "500"}},
+                               // An input the wall does not have.
+                               {{"StreamID", "7"}, {"xPos", "5"}, {"Width", "100"}, {"Height", "100"}},
+                               {{"StreamID", "1"},
+                                {"xPos", "800"},
+                                {"yPos", "60"},
+                                {"Width", "400"},
+                                {"Height", "300"},
+                                {"Border", "0"},
+                                {"Description", "Panoply-Manager 2.1: No description provided"}},
+                               // Camera windows: by RTSP text and by address.
+                               {{"StreamID", "3"}, {"Width", "100"}, {"Height", "100"}, {"RTSP", "rtsp://cam/1"}},
+                               {{"StreamID", "3"}, {"Width", "100"}, {"Height", "100"}, {"IPAddress", "10.0.0.1"}},
+                               // A second window of input 1: its description wins.
+                               {{"StreamID", "1"},
+                                {"xPos", "1300"},
+                                {"yPos", "700"},
+                                {"Width", "320"},
+                                {"Height", "200"},
+                                {"IPAddress", "0.0.0.0"},
+                                {"Description", "Second"}}}));
     // WindowCount names a seventh section that the file lacks: it is skipped.
     SetShowWindow(false);
     const std::vector<std::string> trace = Restore(path);
 
-    EXPECT_EQ(Joined(trace), Joined({"Clear", "DetachStream 503", "CloseStream 503", "Begin 0",
-                                     // input 0: settings applied, then the window attached to its region
-                                     "Set 501 hidden", "OpenStream 0", "Set 501 hidden",
-                                     "AttachStreamRegion 501 10,20,650,500",
-                                     // input 1, whole
-                                     "Set 502 hidden", "OpenStream 1", "Set 502 hidden", "AttachStream 502",
-                                     // the second window of input 1: applied, then sent by the attach
-                                     "Set 502 hidden", "Set 502 hidden", "AttachStream 502",
-                                     "GetStream 501", "GetStream 502", "GetStream 503", "GetStream 504",
-                                     // every stream made visible, those with windows sent again
-                                     "Set 501", "Set 502", "End 0"}));
+    EXPECT_EQ(Joined(trace),
+              Joined({"Clear", "DetachStream 503", "CloseStream 503", "Begin 0",
+                      // input 0: settings applied, then the window attached to its region
+                      "Set 501 hidden", "OpenStream 0", "Set 501 hidden", "AttachStreamRegion 501 10,20,650,500",
+                      // input 1, whole
+                      "Set 502 hidden", "OpenStream 1", "Set 502 hidden", "AttachStream 502",
+                      // the second window of input 1: applied, then sent by the attach
+                      "Set 502 hidden", "Set 502 hidden", "AttachStream 502", "GetStream 501", "GetStream 502",
+                      "GetStream 503", "GetStream 504",
+                      // every stream made visible, those with windows sent again
+                      "Set 501", "Set 502", "End 0"}));
     EXPECT_EQ(OpenInputs(), (std::vector<std::uint32_t>{0, 1, 1}));
     std::vector<StreamFrame*> windows(g_frameList.begin(), g_frameList.end());
     ASSERT_EQ(windows.size(), 3u);
@@ -236,10 +262,9 @@ TEST_F(LayoutRestoreTest, Version21cCheckedShowsEachWindowAtOnceWithoutABatch)
         "shown", Layout21c(2, {{{"StreamID", "1"}, {"Width", "300"}, {"Height", "200"}, {"Brightness", "20"}},
                                {{"StreamID", "0"}, {"xPos", "400"}, {"Width", "300"}, {"Height", "200"}}}));
     SetShowWindow(true);
-    EXPECT_EQ(Joined(Restore(path)),
-              Joined({"Clear", "Set 502", "OpenStream 1", "Set 502", "AttachStream 502", "Set 501", "OpenStream 0",
-                      "Set 501", "AttachStream 501", "GetStream 501", "GetStream 502", "GetStream 503",
-                      "GetStream 504"}));
+    EXPECT_EQ(Joined(Restore(path)), Joined({"Clear", "Set 502", "OpenStream 1", "Set 502", "AttachStream 502",
+                                             "Set 501", "OpenStream 0", "Set 501", "AttachStream 501", "GetStream 501",
+                                             "GetStream 502", "GetStream 503", "GetStream 504"}));
     EXPECT_EQ(OpenInputs(), (std::vector<std::uint32_t>{1, 0}));
     EXPECT_EQ(Record(1).brightness, 20);
 }
@@ -253,7 +278,7 @@ TEST_F(LayoutRestoreTest, Version20AppliesCalibrationAndLeavesTheAskedVisibility
         // An invalid input: its description line is read past.
         LineRecord({9, 0, 0, 100, 100, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Dropped") +
         LineRecord({0, 400, 20, 300, 200, 1, 0, 0, 0, 50, 50, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-               "Panoply-Manager 2.0: No description provided");
+                   "Panoply-Manager 2.0: No description provided");
     for (const bool checked : {false, true}) {
         SCOPED_TRACE(checked ? "checked" : "unchecked");
         const std::string path = WriteLayout(checked ? "old-shown" : "old-batch", text);
@@ -268,18 +293,19 @@ TEST_F(LayoutRestoreTest, Version20AppliesCalibrationAndLeavesTheAskedVisibility
             expected.push_back("Begin 0");
         }
         // Each offset is sent with the other as the wall reports it.
-        for (const char* line : {"SetStreamInputPLLRate 502 1100", "SetStreamInputPhaseAdjust 502 9",
-                                 checked ? "SetStreamCaptureStartOffsets 502 4,6" : "SetStreamCaptureStartOffsets 502 4,0",
-                                 "SetStreamCaptureStartOffsets 502 4,6"})
+        for (const char* line :
+             {"SetStreamInputPLLRate 502 1100", "SetStreamInputPhaseAdjust 502 9",
+              checked ? "SetStreamCaptureStartOffsets 502 4,6" : "SetStreamCaptureStartOffsets 502 4,0",
+              "SetStreamCaptureStartOffsets 502 4,6"})
             expected.push_back(line);
-        for (const std::string& line : std::vector<std::string>{"Set 502" + hidden, "OpenStream 1",
-                                                                "Set 502" + hidden, "AttachStream 502"})
+        for (const std::string& line :
+             std::vector<std::string>{"Set 502" + hidden, "OpenStream 1", "Set 502" + hidden, "AttachStream 502"})
             expected.push_back(line);
         for (const char* line : {"SetStreamInputPLLRate 501 0", "SetStreamInputPhaseAdjust 501 0",
                                  "SetStreamCaptureStartOffsets 501 0,0", "SetStreamCaptureStartOffsets 501 0,0"})
             expected.push_back(line);
-        for (const std::string& line : std::vector<std::string>{"Set 501" + hidden, "OpenStream 0",
-                                                                "Set 501" + hidden, "AttachStream 501"})
+        for (const std::string& line :
+             std::vector<std::string>{"Set 501" + hidden, "OpenStream 0", "Set 501" + hidden, "AttachStream 501"})
             expected.push_back(line);
         if (!checked)
             for (const char* line : {"Set 501", "Set 502", "End 0"})
@@ -302,10 +328,10 @@ TEST_F(LayoutRestoreTest, HeaderlessFileGivesWindowsWithoutDescriptionsOrSetting
     g_vwAPI->SetStreamDescription(0, "Old");
     g_vwAPI->SetStreamDescription(2, "Kept");
     // Two groups of nine and an incomplete third.
-    const std::string path =
-        WriteLayout("bare", "       0     100     100     500     400       1       0       0       0\n"
-                            "       1     700     100     500     400       1       0       0       0\n"
-                            "       2      10");
+    const std::string path = WriteLayout("bare",
+                                         "       0     100     100     500     400       1       0       0       0\n"
+                                         "       1     700     100     500     400       1       0       0       0\n"
+                                         "       2      10");
     SetShowWindow(false);
     EXPECT_EQ(Joined(Restore(path)),
               Joined({"Clear", "Begin 0", "OpenStream 0", "Set 501 hidden", "AttachStream 501", "OpenStream 1",
@@ -330,8 +356,8 @@ TEST_F(LayoutRestoreTest, FileThatDoesNotOpenClosesEveryWindowAndKeepsDescriptio
         AddStreamWindow(0, wxPoint(0, 0), wxSize(200, 100), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
         AddStreamWindow(1, wxPoint(300, 0), wxSize(200, 100), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
         SetShowWindow(false);
-        EXPECT_EQ(Joined(Restore(path)), Joined({"Clear", "DetachStream 501", "CloseStream 501",
-                                                 "DetachStream 502", "CloseStream 502"}));
+        EXPECT_EQ(Joined(Restore(path)),
+                  Joined({"Clear", "DetachStream 501", "CloseStream 501", "DetachStream 502", "CloseStream 502"}));
         EXPECT_TRUE(g_frameList.IsEmpty());
         EXPECT_EQ(Description(3), "Kept");
     }
@@ -345,12 +371,12 @@ TEST_F(LayoutRestoreTest, FileThatDoesNotOpenClosesEveryWindowAndKeepsDescriptio
 TEST_F(LayoutRestoreTest, AbsurdPlacesOpenWindowsWithinWhatX11Takes)
 {
     const std::string path = WriteLayout(
-        "absurd", Layout21c(3, {{{"StreamID", "0"}, {"xPos", "-2147483648"}, {"yPos", "2147483647"},
-                                 {"Width", "0"}, {"Height", "99999"}},
-                                {{"StreamID", "1"}, {"xPos", "40000"}, {"yPos", "-40000"}, {"Width", "-5"},
-                                 {"Height", "2147483647"}},
-                                {{"StreamID", "2"}, {"xPos", "10"}, {"yPos", "10"}, {"Width", "32767"},
-                                 {"Height", "1"}}}));
+        "absurd",
+        Layout21c(
+            3,
+            {{{"StreamID", "0"}, {"xPos", "-2147483648"}, {"yPos", "2147483647"}, {"Width", "0"}, {"Height", "99999"}},
+             {{"StreamID", "1"}, {"xPos", "40000"}, {"yPos", "-40000"}, {"Width", "-5"}, {"Height", "2147483647"}},
+             {{"StreamID", "2"}, {"xPos", "10"}, {"yPos", "10"}, {"Width", "32767"}, {"Height", "1"}}}));
     Restore(path);
     std::vector<StreamFrame*> windows(g_frameList.begin(), g_frameList.end());
     ASSERT_EQ(windows.size(), 3u);
@@ -367,10 +393,15 @@ TEST_F(LayoutRestoreTest, TestModeKeeps21cPictureSettingsButNot20OnesAndMoveTest
 {
     g_testMode = true;
     g_testMove = true;
-    const std::string newer = WriteLayout(
-        "test-newer", Layout21c(1, {{{"StreamID", "0"}, {"xPos", "100"}, {"Width", "300"}, {"Height", "200"},
-                                     {"Decimation", "30"}, {"Brightness", "10"}, {"Hue", "9"},
-                                     {"StreamRegionRight", "640"}, {"StreamRegionBottom", "480"}}}));
+    const std::string newer = WriteLayout("test-newer", Layout21c(1, {{{"StreamID", "0"},
+                                                                       {"xPos", "100"},
+                                                                       {"Width", "300"},
+                                                                       {"Height", "200"},
+                                                                       {"Decimation", "30"},
+                                                                       {"Brightness", "10"},
+                                                                       {"Hue", "9"},
+                                                                       {"StreamRegionRight", "640"},
+                                                                       {"StreamRegionBottom", "480"}}}));
     std::srand(11);
     std::vector<int> draws;
     for (int i = 0; i < 4; ++i)

@@ -133,12 +133,24 @@ TEST_F(AdvancedPanelTest, GraphicsInputShowsItsIdentityAndEverySetting)
     EXPECT_FALSE(g_dialogPanel->IsShown());
     EXPECT_EQ(g_mainFrame->GetDefaultItem(), g_advancedPanel->FindWindow(XRCID("ID_APPLY_ADV")));
     const std::pair<const char*, const char*> texts[] = {
-        {"ID_ADV_INPUT", "0"},          {"ID_ADV_BOARD", "0"},         {"ID_ADV_WIDTH", "1920"},
-        {"ID_ADV_HEIGHT", "1080"},      {"ID_ADV_REFRESH", "60"},      {"ID_ADV_SIZE", "3.96"},
-        {"ID_ADV_SERIAL", "KSV-RGB-000117"}, {"ID_ADV_FPGA1", "TQA-DVI4"}, {"ID_ADV_VER1", "3.2"},
-        {"ID_ADV_FPGA2", ""},           {"ID_ADV_VER2", "4.1"},        {"ID_ADV_DEC", "0"},
-        {"ID_ADV_PREW", "960"},         {"ID_ADV_PREH", "0"},          {"ID_ADV_CLEFT", "100"},
-        {"ID_ADV_CTOP", "50"},          {"ID_ADV_CRIGHT", "900"},      {"ID_ADV_CBOTTOM", "600"},
+        {"ID_ADV_INPUT", "0"},
+        {"ID_ADV_BOARD", "0"},
+        {"ID_ADV_WIDTH", "1920"},
+        {"ID_ADV_HEIGHT", "1080"},
+        {"ID_ADV_REFRESH", "60"},
+        {"ID_ADV_SIZE", "3.96"},
+        {"ID_ADV_SERIAL", "KSV-RGB-000117"},
+        {"ID_ADV_FPGA1", "TQA-DVI4"},
+        {"ID_ADV_VER1", "3.2"},
+        {"ID_ADV_FPGA2", ""},
+        {"ID_ADV_VER2", "4.1"},
+        {"ID_ADV_DEC", "0"},
+        {"ID_ADV_PREW", "960"},
+        {"ID_ADV_PREH", "0"},
+        {"ID_ADV_CLEFT", "100"},
+        {"ID_ADV_CTOP", "50"},
+        {"ID_ADV_CRIGHT", "900"},
+        {"ID_ADV_CBOTTOM", "600"},
     };
     for (const auto& t : texts)
         EXPECT_EQ(Text(t.first), t.second) << t.first;
@@ -157,7 +169,7 @@ TEST_F(AdvancedPanelTest, GraphicsInputShowsItsIdentityAndEverySetting)
                              "ID_ADV_CALWIDTH", "ID_ADV_CALPHASE", "ID_ADV_CALH", "ID_ADV_CALV"})
         EXPECT_TRUE(Enabled(name)) << name;
     EXPECT_EQ(ChoiceEntries("ID_ADV_FILTER"), (std::vector<std::string>{"Bob", "Weave", "Single Field: Top Field",
-                                                                         "Single Field: Bottom Field", "Adaptive"}));
+                                                                        "Single Field: Bottom Field", "Adaptive"}));
 }
 
 TEST_F(AdvancedPanelTest, VideoIpAndUnlistedInputsShowWhatTheyHave)
@@ -253,11 +265,10 @@ TEST_F(AdvancedPanelTest, ApplyHandsEverySettingOverInOneSetStreamThenCalibrates
 
     const std::size_t mark = Mark();
     Apply();
-    EXPECT_EQ(NamesFrom(mark),
-              (std::vector<std::string>{"SetStream", "SetStreamAutoDetection", "SetStreamInputPLLRate",
-                                        "SetStreamInputPhaseAdjust", "SetStreamCaptureStartOffsets",
-                                        "GetStreamInputPLLRate", "GetStreamInputPhaseAdjust",
-                                        "GetStreamCaptureStartOffsets"}));
+    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"SetStream", "SetStreamAutoDetection", "SetStreamInputPLLRate",
+                                                         "SetStreamInputPhaseAdjust", "SetStreamCaptureStartOffsets",
+                                                         "GetStreamInputPLLRate", "GetStreamInputPhaseAdjust",
+                                                         "GetStreamCaptureStartOffsets"}));
     const std::vector<LoggedCall> calls = CallsFrom(mark);
     const LoggedCall& set = calls[0];
     EXPECT_EQ(set.Num("id"), 101);
@@ -305,9 +316,8 @@ TEST_F(AdvancedPanelTest, ApplyOnAnIpInputStillHandsOverTheDisabledFields)
     const std::size_t mark = Mark();
     Apply();
     // The calibration controls were disabled: no calibration is sent.
-    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"SetStream", "SetStreamAutoDetection",
-                                                         "GetStreamInputPLLRate", "GetStreamInputPhaseAdjust",
-                                                         "GetStreamCaptureStartOffsets"}));
+    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"SetStream", "SetStreamAutoDetection", "GetStreamInputPLLRate",
+                                                         "GetStreamInputPhaseAdjust", "GetStreamCaptureStartOffsets"}));
     const LoggedCall set = LastSetStream(mark);
     EXPECT_EQ(set.Num("id"), 318);
     EXPECT_EQ(set.Num("decimation"), 12);
@@ -346,9 +356,9 @@ TEST_F(AdvancedPanelTest, SpinsActAtOnceAndTheQueuedRefreshRereads)
     Step("ID_ADV_CALPHASE", 9);
     Step("ID_ADV_CALWIDTH", 2000);
     Step("ID_ADV_CALV", -2);
-    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"SetStreamInputPhaseAdjust", "SetStreamInputPLLRate",
-                                                         "GetStreamCaptureStartOffsets",
-                                                         "SetStreamCaptureStartOffsets"}));
+    EXPECT_EQ(NamesFrom(mark),
+              (std::vector<std::string>{"SetStreamInputPhaseAdjust", "SetStreamInputPLLRate",
+                                        "GetStreamCaptureStartOffsets", "SetStreamCaptureStartOffsets"}));
     EXPECT_EQ(CallsFrom(mark)[3].Num("x"), 25);
     EXPECT_EQ(CallsFrom(mark)[3].Num("y"), -2);
 }
@@ -443,8 +453,8 @@ TEST_F(AdvancedPanelTest, ValuesBeyondTheSpinRangesGoBackAsTheyCame)
         Open(c.input);
         PumpEvents(std::chrono::milliseconds(100));  // laid out and drawn with the values in view
         const std::pair<const char*, std::int32_t> shown[] = {
-            {"ID_ADV_CALWIDTH", c.pll},  {"ID_ADV_CALPHASE", c.phase},   {"ID_ADV_CALH", c.x},
-            {"ID_ADV_CALV", c.y},        {"ID_ADV_BRI", c.brightness},   {"ID_ADV_CON", c.contrast},
+            {"ID_ADV_CALWIDTH", c.pll},   {"ID_ADV_CALPHASE", c.phase}, {"ID_ADV_CALH", c.x},
+            {"ID_ADV_CALV", c.y},         {"ID_ADV_BRI", c.brightness}, {"ID_ADV_CON", c.contrast},
             {"ID_ADV_SAT", c.saturation}, {"ID_ADV_HUE", c.hue},
         };
         for (const auto& control : shown)

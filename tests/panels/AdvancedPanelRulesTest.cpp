@@ -36,11 +36,8 @@ TEST(AdvancedPanelRules, FiltersInChoiceOrderWithTheirOwnValues)
 {
     const std::vector<FilterChoice> filters = DeinterlaceFilters();
     ASSERT_EQ(filters.size(), 5u);
-    const std::pair<const char*, std::int32_t> expected[] = {{"Bob", 0},
-                                                             {"Weave", 1},
-                                                             {"Single Field: Top Field", 2},
-                                                             {"Single Field: Bottom Field", 4},
-                                                             {"Adaptive", 3}};
+    const std::pair<const char*, std::int32_t> expected[] = {
+        {"Bob", 0}, {"Weave", 1}, {"Single Field: Top Field", 2}, {"Single Field: Bottom Field", 4}, {"Adaptive", 3}};
     for (std::size_t i = 0; i < filters.size(); ++i) {
         EXPECT_EQ(filters[i].name, expected[i].first);
         EXPECT_EQ(filters[i].value, expected[i].second) << filters[i].name;
@@ -90,10 +87,14 @@ TEST(AdvancedPanelRules, FpgaTextsOfTheBoard)
         FpgaTexts expected;
     };
     const Case cases[] = {
-        {"two of the board", {Fpga(0, 1, 1, 1), Fpga(2, 3, 4, 6), Fpga(2, 5, 6, 8)}, 2,
+        {"two of the board",
+         {Fpga(0, 1, 1, 1), Fpga(2, 3, 4, 6), Fpga(2, 5, 6, 8)},
+         2,
          {"TQA-DVI4", "3.4", "IP-TQN", "5.6"}},
         {"single FPGA", {Fpga(1, 2, 0, 2), Fpga(3, 1, 0, 1)}, 1, {"TQA-VID8", "2.0", "None", "None"}},
-        {"board without FPGA takes position 0", {Fpga(0, 7, 1, 3), Fpga(0, 7, 2, 4)}, 9,
+        {"board without FPGA takes position 0",
+         {Fpga(0, 7, 1, 3), Fpga(0, 7, 2, 4)},
+         9,
          {"TQB-RGB4", "7.1", "None", "None"}},
         {"first code without a model", {Fpga(0, 1, 2, 42), Fpga(0, 3, 4, 10)}, 0, {"None", "None", "TQC-VID8", "3.4"}},
         {"second code without a model", {Fpga(0, 1, 2, 11), Fpga(0, 3, 4, 0)}, 0, {"TQC-SDI", "1.2", "", "3.4"}},
@@ -124,9 +125,19 @@ TEST(AdvancedPanelRules, BoardSerialReadWithinItsField)
 TEST(AdvancedPanelRules, NumberFieldsTakeTheLeadingDigits)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"12", 12},     {"  12", 12},        {"12abc", 12},        {"-5", -5},          {"+7", 7},
-        {"", 0},        {"abc", 0},          {"-", 0},             {" - 3", 0},         {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},    {"2147483648", 0},    {"99999999999999999999", 0},
+        {"12", 12},
+        {"  12", 12},
+        {"12abc", 12},
+        {"-5", -5},
+        {"+7", 7},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {" - 3", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 0},
+        {"99999999999999999999", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LeadingNumber(c.first), c.second) << '"' << c.first << '"';

@@ -26,8 +26,8 @@ namespace {
 const char kNormalForm[] = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n";
 const char kWall[] = "advanced-camera.ini";  // inputs 2 to 4: IP on board 2
 
-const char* const kLoginRows[] = {"ID_TEXT_CHANNEL", "ID_CAMERA_CHANNEL", "ID_TEXT_PORT",     "ID_CAMERA_PORT",
-                                  "ID_TEXT_USERNAME", "ID_USERNAME",      "ID_TEXT_PASSWORD", "ID_PASSWORD"};
+const char* const kLoginRows[] = {"ID_TEXT_CHANNEL",  "ID_CAMERA_CHANNEL", "ID_TEXT_PORT",     "ID_CAMERA_PORT",
+                                  "ID_TEXT_USERNAME", "ID_USERNAME",       "ID_TEXT_PASSWORD", "ID_PASSWORD"};
 
 CameraRecord Camera(std::int32_t type, std::uint32_t protocol = 0, std::int32_t format = 0)
 {

@@ -124,12 +124,22 @@ TEST(CameraPanelRules, CodesOfTheSelectedEntries)
         std::int32_t format;
     };
     const Case cases[] = {
-        {2, 2, 113, FORMAT_H264},  {2, -1, 0, FORMAT_MPEG4},      {2, 1, 19, FORMAT_MJPEG},
-        {29, 0, 7, FORMAT_MPEG4},  {29, -1, 19, FORMAT_MPEG4},    {29, 1, 19, FORMAT_H264},
+        {2, 2, 113, FORMAT_H264},
+        {2, -1, 0, FORMAT_MPEG4},
+        {2, 1, 19, FORMAT_MJPEG},
+        {29, 0, 7, FORMAT_MPEG4},
+        {29, -1, 19, FORMAT_MPEG4},
+        {29, 1, 19, FORMAT_H264},
         // Panasonic gets Sony's flags; VBrick's MJPEG its own code.
-        {30, 0, 7, FORMAT_MPEG4},  {30, 1, 19, FORMAT_MJPEG},     {20, 2, 0, FORMAT_MJPEG},
-        {36, 2, 0, FORMAT_MJPEG},  {24, 0, 0, FORMAT_DEFAULT},    {24, 1, 0, FORMAT_MPEG4},
-        {24, -1, 0, FORMAT_DEFAULT}, {30, 2, 19, FORMAT_MPEG4},   {15, 1, 0, FORMAT_DEFAULT},
+        {30, 0, 7, FORMAT_MPEG4},
+        {30, 1, 19, FORMAT_MJPEG},
+        {20, 2, 0, FORMAT_MJPEG},
+        {36, 2, 0, FORMAT_MJPEG},
+        {24, 0, 0, FORMAT_DEFAULT},
+        {24, 1, 0, FORMAT_MPEG4},
+        {24, -1, 0, FORMAT_DEFAULT},
+        {30, 2, 19, FORMAT_MPEG4},
+        {15, 1, 0, FORMAT_DEFAULT},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CameraProtocolFlags(c.type, c.position), c.protocol) << c.type << " at " << c.position;
@@ -139,7 +149,7 @@ TEST(CameraPanelRules, CodesOfTheSelectedEntries)
 
 TEST(CameraPanelRules, FormatShownForARecordsFormat)
 {
-    EXPECT_EQ(CameraFormatPosition(2, FORMAT_H264), 2);  // "H.264"
+    EXPECT_EQ(CameraFormatPosition(2, FORMAT_H264), 2);   // "H.264"
     EXPECT_EQ(CameraFormatPosition(29, FORMAT_H264), 1);  // "H264"
     EXPECT_EQ(CameraFormatPosition(20, FORMAT_MJPEG), 2);
     EXPECT_EQ(CameraFormatPosition(36, FORMAT_MJPEG), 2);

@@ -270,9 +270,9 @@ TEST_F(CreatePanelTest, ChoosingAnInputShowsItsDescriptionRegionRangeAndTimingsB
     };
     const std::vector<Case> cases = {
         {1, 1280, 1024, true, "Second graphics input"},
-        {2, 720, 288, false, ""},  // video
+        {2, 720, 288, false, ""},            // video
         {4, 1920, 1080, false, "Car park"},  // IP
-        {3, 1280, 720, false, ""},  // video without a signal: still video
+        {3, 1280, 720, false, ""},           // video without a signal: still video
         {0, 1920, 1080, true, ""},
         {5, 1280, 720, false, ""},
     };

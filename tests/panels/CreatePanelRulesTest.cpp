@@ -14,12 +14,9 @@ namespace {
 const char* Name(WindowPlacement placement)
 {
     switch (placement) {
-    case WindowPlacement::Fits:
-        return "fits";
-    case WindowPlacement::TooSmall:
-        return "too small";
-    case WindowPlacement::TooLarge:
-        return "too large";
+    case WindowPlacement::Fits: return "fits";
+    case WindowPlacement::TooSmall: return "too small";
+    case WindowPlacement::TooLarge: return "too large";
     }
     return "?";
 }
@@ -36,13 +33,13 @@ TEST(CreatePanelRulesTest, LeadingInputIndexReadsTheDigitsBeforeTheFirstOtherCha
         {"0 (Board 0) - IP - camera inactive", true, 0},
         {"7", true, 7},
         {"007 (Board 3)", true, 7},
-        {"3x (Board 5) 9", true, 3},                 // the rest of the label never counts
+        {"3x (Board 5) 9", true, 3},  // the rest of the label never counts
         {"4294967295 (Board 0) - inactive", true, 4294967295u},
-        {"", false, 0},                              // no selection: nothing to read
+        {"", false, 0},  // no selection: nothing to read
         {"x1", false, 0},
-        {" 1 (Board 0)", false, 0},                  // a leading blank is not a digit
+        {" 1 (Board 0)", false, 0},  // a leading blank is not a digit
         {"-1 (Board 0)", false, 0},
-        {"4294967296 (Board 0)", false, 0},          // one past 32 bits
+        {"4294967296 (Board 0)", false, 0},  // one past 32 bits
         {"99999999999999999999999 (Board 0)", false, 0},
     };
     for (const Case& c : cases) {
@@ -61,11 +58,24 @@ TEST(CreatePanelRulesTest, EasyFrameRateKeepsFifthsOfTheSourceRateAndTruncates)
         std::int32_t rate;
     };
     const std::vector<Case> cases = {
-        {0, 60, 0},  {1, 60, 48}, {2, 60, 36}, {3, 60, 24}, {4, 60, 12},
-        {5, 60, 0},  {-1, 60, 0}, {100, 60, 0},  // outside the five entries: no decimation
-        {1, 25, 20}, {2, 25, 15}, {3, 25, 10}, {4, 25, 5},
-        {1, 59, 47}, {2, 59, 35}, {3, 59, 23}, {4, 59, 11},  // 47.2, 35.4, 23.6, 11.8 truncated
-        {4, 4, 0},   {2, 0, 0},
+        {0, 60, 0},
+        {1, 60, 48},
+        {2, 60, 36},
+        {3, 60, 24},
+        {4, 60, 12},
+        {5, 60, 0},
+        {-1, 60, 0},
+        {100, 60, 0},  // outside the five entries: no decimation
+        {1, 25, 20},
+        {2, 25, 15},
+        {3, 25, 10},
+        {4, 25, 5},
+        {1, 59, 47},
+        {2, 59, 35},
+        {3, 59, 23},
+        {4, 59, 11},  // 47.2, 35.4, 23.6, 11.8 truncated
+        {4, 4, 0},
+        {2, 0, 0},
         // Multiplication first: 999 * 4 / 5 is 799, where 999 / 5 * 4 would be 796.
         {1, 999, 799},
     };
@@ -83,12 +93,11 @@ TEST(CreatePanelRulesTest, EasyPrescaleTakesTheSameFifthsOfBothSides)
         std::int32_t prescaleWidth, prescaleHeight;
     };
     const std::vector<Case> cases = {
-        {0, 1920, 1080, 0, 0},       {1, 1920, 1080, 1536, 864}, {2, 1920, 1080, 1152, 648},
-        {3, 1920, 1080, 768, 432},   {4, 1920, 1080, 384, 216},  {5, 1920, 1080, 0, 0},
-        {-1, 1920, 1080, 0, 0},
-        {3, 720, 288, 288, 115},     // 115.2
-        {4, 1366, 768, 273, 153},    // 273.2 by 153.6
-        {2, 0, 0, 0, 0},             // an input outside the table reads 0 x 0
+        {0, 1920, 1080, 0, 0},     {1, 1920, 1080, 1536, 864}, {2, 1920, 1080, 1152, 648},
+        {3, 1920, 1080, 768, 432}, {4, 1920, 1080, 384, 216},  {5, 1920, 1080, 0, 0},
+        {-1, 1920, 1080, 0, 0},    {3, 720, 288, 288, 115},  // 115.2
+        {4, 1366, 768, 273, 153},                            // 273.2 by 153.6
+        {2, 0, 0, 0, 0},                                     // an input outside the table reads 0 x 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("entry " + std::to_string(c.entry) + " of " + std::to_string(c.width) + "x" +
@@ -140,7 +149,7 @@ TEST(CreatePanelRulesTest, FirstLineEndsAtTheFirstLineBreak)
     const std::vector<Case> cases = {
         {"a\r\nb", "a"},
         {"a\nb\nc", "a"},
-        {"a\rb", "a"},                  // a lone carriage return ends the line too
+        {"a\rb", "a"},  // a lone carriage return ends the line too
         {"Lobby camera", "Lobby camera"},
         {"", ""},
         {"\nsecond", ""},

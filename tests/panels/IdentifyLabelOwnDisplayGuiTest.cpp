@@ -37,8 +37,9 @@ std::string HundredOutputWall()
         ini += "[Engine" + std::to_string(i) + "]\nBounds = " + std::to_string(x) + "," + std::to_string(y) + "," +
                std::to_string(x + 384) + "," + std::to_string(y + 216) + "\n";
     }
-    return ini + "[Board0]\nBoard = 0\nSerial = KSV-RGB-000100\n[Input0]\nBoard = 0\nInput = 0\nId = 601\n"
-                 "Kind = rgb\nSize = 1280x720\nRate = 60\n";
+    return ini +
+           "[Board0]\nBoard = 0\nSerial = KSV-RGB-000100\n[Input0]\nBoard = 0\nInput = 0\nId = 601\n"
+           "Kind = rgb\nSize = 1280x720\nRate = 60\n";
 }
 
 // The box of the dark (text) pixels inside area of the image; empty when none.
@@ -71,8 +72,8 @@ protected:
     // label, where only an identify window's colour (never white) lay.
     wxRect ReferenceInk(const wxString& text, const wxFont& font, const wxPoint& place)
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "reference", place, wxSize(300, 100),
-                                  wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, "reference", place, wxSize(300, 100), wxBORDER_NONE | wxFRAME_NO_TASKBAR);
         // On a panel: a frame would stretch its only child over itself.
         auto* panel = new wxPanel(frame);
         panel->SetBackgroundColour(*wxWHITE);
@@ -84,16 +85,18 @@ protected:
         frame->Show();
         const wxRect around = label->GetRect().Inflate(10);
         wxRect ink;
-        PumpUntil([&] {
-            const wxImage shown = CaptureWindow(GetWindowHandle(frame));
-            if (!shown.IsOk() || shown.GetWidth() != 300 || shown.GetHeight() != 100)
-                return false;
-            // Painted: the frame's white all round the label.
-            const wxColour corner(shown.GetRed(around.x, around.y), shown.GetGreen(around.x, around.y),
-                                  shown.GetBlue(around.x, around.y));
-            ink = Ink(shown, around);
-            return corner == *wxWHITE && !ink.IsEmpty();
-        }, kPainted);
+        PumpUntil(
+            [&] {
+                const wxImage shown = CaptureWindow(GetWindowHandle(frame));
+                if (!shown.IsOk() || shown.GetWidth() != 300 || shown.GetHeight() != 100)
+                    return false;
+                // Painted: the frame's white all round the label.
+                const wxColour corner(shown.GetRed(around.x, around.y), shown.GetGreen(around.x, around.y),
+                                      shown.GetBlue(around.x, around.y));
+                ink = Ink(shown, around);
+                return corner == *wxWHITE && !ink.IsEmpty();
+            },
+            kPainted);
         frame->Destroy();
         PumpEvents();
         return ink;
@@ -133,11 +136,13 @@ TEST_F(IdentifyLabelTest, EveryLabelShowsItsWholeTextForOneAndTwoDigitOutputs)
         ASSERT_FALSE(reference.IsEmpty());
         wxImage shown;
         wxRect ink;
-        PumpUntil([&] {
-            shown = CaptureWindow(GetWindowHandle(window));
-            ink = shown.IsOk() ? Ink(shown, box) : wxRect();
-            return ink.width >= reference.width && ink.height >= reference.height;
-        }, kPainted);
+        PumpUntil(
+            [&] {
+                shown = CaptureWindow(GetWindowHandle(window));
+                ink = shown.IsOk() ? Ink(shown, box) : wxRect();
+                return ink.width >= reference.width && ink.height >= reference.height;
+            },
+            kPainted);
         ASSERT_TRUE(shown.IsOk());
         // Every glyph there, as wide and as tall as the text drawn at its own size ...
         EXPECT_NEAR(ink.width, reference.width, 1) << "label " << Text(box) << ", ink " << Text(ink);

@@ -8,9 +8,9 @@ TEST_F(BindingTest, InputLabelsNameKindConnectorAndMode)
         "0 (Board 0) - RGB - DVI/HDMI (1920x1080p@60)",
         "1 (Board 1) - YUV - Composite (720x480i@30)",  // interlaced: twice the field height
         "2 (Board 2) - IP - camera inactive",
-        "3 (Board 0) - RGB - inactive",                 // active but no signal: no connector, no mode
-        "4 (Board 0) - RGB (1280x1024p@75)",            // a connector value the label does not name
-        "5 (Board 2) - IP (704x576p@25)",               // a connected camera shows the mode
+        "3 (Board 0) - RGB - inactive",       // active but no signal: no connector, no mode
+        "4 (Board 0) - RGB (1280x1024p@75)",  // a connector value the label does not name
+        "5 (Board 2) - IP (704x576p@25)",     // a connected camera shows the mode
         "6 (Board 1) - YUV - SDI (1920x1080p@50)",
     };
     for (unsigned i = 0; i < 7; ++i)

@@ -36,27 +36,46 @@ TEST(StreamGridTextsTest, ReadyInputsShowKindConnectorResolutionAndTheirStoredSe
         GridRowTexts expected;
     };
     const std::vector<Case> cases = {
-        {"interlaced video", Input(STREAM_KIND_YUV, 720, 240, 30, kReady, true), CONNECTION_SVIDEO,
+        {"interlaced video",
+         Input(STREAM_KIND_YUV, 720, 240, 30, kReady, true),
+         CONNECTION_SVIDEO,
          {"YUV", "SVideo", "720x480i@30", "  30", " 640", " 480"}},
-        {"progressive graphics", Input(STREAM_KIND_RGB, 1600, 1200, 60, kReady), CONNECTION_VGA,
+        {"progressive graphics",
+         Input(STREAM_KIND_RGB, 1600, 1200, 60, kReady),
+         CONNECTION_VGA,
          {"RGB", "VGA", "1600x1200p@60", "  30", " 640", " 480"}},
-        {"IP with its camera", Input(STREAM_KIND_IP, 1280, 720, 25, kReady | STATUS_CAMERA_CONNECTED), 0,
+        {"IP with its camera",
+         Input(STREAM_KIND_IP, 1280, 720, 25, kReady | STATUS_CAMERA_CONNECTED),
+         0,
          {"IP", "", "1280x720p@25", "  30", " 640", " 480"}},
         {"IP without camera", Input(STREAM_KIND_IP, 1280, 720, 25, kReady), 0, {"IP", "", "inactive", "", "", ""}},
-        {"interlaced IP without camera", Input(STREAM_KIND_IP, 704, 288, 25, kReady, true), 0,
+        {"interlaced IP without camera",
+         Input(STREAM_KIND_IP, 704, 288, 25, kReady, true),
+         0,
          {"IP", "", "704x576i@25", "  30", " 640", " 480"}},
-        {"unknown kind and connector", Input(0x77, 800, 600, 75, kReady), 9,
+        {"unknown kind and connector",
+         Input(0x77, 800, 600, 75, kReady),
+         9,
          {"", "", "800x600p@75", "  30", " 640", " 480"}},
-        {"DVI/HDMI", Input(STREAM_KIND_RGB, 1920, 1080, 60, kReady), CONNECTION_DVI_HDMI,
+        {"DVI/HDMI",
+         Input(STREAM_KIND_RGB, 1920, 1080, 60, kReady),
+         CONNECTION_DVI_HDMI,
          {"RGB", "DVI/HDMI", "1920x1080p@60", "  30", " 640", " 480"}},
-        {"SDI, five-digit setting", [] {
+        {"SDI, five-digit setting",
+         [] {
              StreamRecord r = Input(STREAM_KIND_YUV, 1920, 540, 50, kReady, true);
              r.decimation = 12345;
              return r;
-         }(), CONNECTION_SDI, {"YUV", "SDI", "1920x1080i@50", "12345", " 640", " 480"}},
-        {"graphics not ready", Input(STREAM_KIND_RGB, 1024, 768, 60, STATUS_PRESENT), CONNECTION_VGA,
+         }(),
+         CONNECTION_SDI,
+         {"YUV", "SDI", "1920x1080i@50", "12345", " 640", " 480"}},
+        {"graphics not ready",
+         Input(STREAM_KIND_RGB, 1024, 768, 60, STATUS_PRESENT),
+         CONNECTION_VGA,
          {"inactive", "", "", "", "", ""}},
-        {"IP not ready", Input(STREAM_KIND_IP, 1280, 720, 25, STATUS_CAMERA_CONNECTED), 0,
+        {"IP not ready",
+         Input(STREAM_KIND_IP, 1280, 720, 25, STATUS_CAMERA_CONNECTED),
+         0,
          {"IP", "", "unavailable", "", "", ""}},
     };
     for (const Case& c : cases) {
@@ -127,9 +146,9 @@ TEST(StreamGridTextsTest, ASettingCellIsANumberOnlyWhenItHoldsNothingButDigits)
         std::int32_t value;
     };
     const std::vector<Case> cases = {
-        {"30", true, 30},   {"0", true, 0},          {"2147483647", true, 2147483647},
-        {"30abc", false, 0}, {"", false, 0},          {"  30", false, 0},
-        {"-30", false, 0},   {"+30", false, 0},       {"2147483648", false, 0},
+        {"30", true, 30},    {"0", true, 0},    {"2147483647", true, 2147483647},
+        {"30abc", false, 0}, {"", false, 0},    {"  30", false, 0},
+        {"-30", false, 0},   {"+30", false, 0}, {"2147483648", false, 0},
         {"3 0", false, 0},
     };
     for (const Case& c : cases) {

@@ -128,10 +128,11 @@ TEST_F(TilingCommandsTest, WindowsPerBoardFillRowsOverTheChosenOutputInsideOneCo
     Click("ID_CREATE_BOARD", g_createPanel);
 
     // A row holds three: the next window still ends on the right edge (3840).
-    EXPECT_EQ(PlacedWindows(g_frameList),
-              (std::vector<Placed>{{"Input 0", 1920, 0, 640, 360}, {"Input 1", 2560, 0, 640, 360},
-                                   {"Input 5", 3200, 0, 640, 360}, {"Input 6", 1920, 360, 640, 360},
-                                   {"Input 7", 2560, 360, 640, 360}}));
+    EXPECT_EQ(PlacedWindows(g_frameList), (std::vector<Placed>{{"Input 0", 1920, 0, 640, 360},
+                                                               {"Input 1", 2560, 0, 640, 360},
+                                                               {"Input 5", 3200, 0, 640, 360},
+                                                               {"Input 6", 1920, 360, 640, 360},
+                                                               {"Input 7", 2560, 360, 640, 360}}));
     const std::vector<std::string> names = NamesFrom(mark);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), "BeginCodeSection");
@@ -177,10 +178,12 @@ TEST_F(TilingCommandsTest, WindowsForAllInputsStartANewRowBeforeAWindowWouldEndO
     Spins(640, 360);
     const std::size_t mark = Mark();
     Click("ID_CREATE_ALL", g_createPanel);
-    EXPECT_EQ(PlacedWindows(g_frameList),
-              (std::vector<Placed>{{"Input 0", 0, 0, 640, 360}, {"Input 1", 640, 0, 640, 360},
-                                   {"Input 3", 0, 360, 640, 360}, {"Input 5", 640, 360, 640, 360},
-                                   {"Input 6", 0, 720, 640, 360}, {"Input 7", 640, 720, 640, 360}}));
+    EXPECT_EQ(PlacedWindows(g_frameList), (std::vector<Placed>{{"Input 0", 0, 0, 640, 360},
+                                                               {"Input 1", 640, 0, 640, 360},
+                                                               {"Input 3", 0, 360, 640, 360},
+                                                               {"Input 5", 640, 360, 640, 360},
+                                                               {"Input 6", 0, 720, 640, 360},
+                                                               {"Input 7", 640, 720, 640, 360}}));
     EXPECT_EQ(AttachedIds(mark), (std::vector<int>{501, 502, 504, 506, 507, 508}));
     EXPECT_EQ(NamesFrom(mark).front(), "BeginCodeSection");
     EXPECT_EQ(NamesFrom(mark).back(), "EndCodeSection");
@@ -228,12 +231,11 @@ TEST_F(TilingCommandsTest, CtrlAndAltMakeATiledBoardOfPreviewsWithoutACodeSectio
     Spins(640, 360);
     const std::size_t mark = Mark();
     Click("ID_ADD_PREVIEW", g_createPanel);
-    EXPECT_EQ(PlacedWindows(g_previewFrameList),
-              (std::vector<Placed>{{"Preview on Input 0", 1920, 0, 640, 360},
-                                   {"Preview on Input 1", 2560, 0, 640, 360},
-                                   {"Preview on Input 5", 3200, 0, 640, 360},
-                                   {"Preview on Input 6", 1920, 360, 640, 360},
-                                   {"Preview on Input 7", 2560, 360, 640, 360}}));
+    EXPECT_EQ(PlacedWindows(g_previewFrameList), (std::vector<Placed>{{"Preview on Input 0", 1920, 0, 640, 360},
+                                                                      {"Preview on Input 1", 2560, 0, 640, 360},
+                                                                      {"Preview on Input 5", 3200, 0, 640, 360},
+                                                                      {"Preview on Input 6", 1920, 360, 640, 360},
+                                                                      {"Preview on Input 7", 2560, 360, 640, 360}}));
     EXPECT_TRUE(g_frameList.IsEmpty());
     EXPECT_TRUE(CallsNamed(CallsFrom(mark), "BeginCodeSection").empty());
     EXPECT_TRUE(CallsNamed(CallsFrom(mark), "AttachStream").empty());

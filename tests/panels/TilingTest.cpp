@@ -61,16 +61,11 @@ TEST(TilingTest, TheSizeShrinksByFourFifthsUntilTheOutputHoldsEveryWindow)
         int expectedWidth, expectedHeight;
     };
     const std::vector<Case> cases = {
-        {480, 270, 17, 384, 216},  // one shrink: 5 x 5 places
-        {0, 300, 1, 250, 250},     // a side below 1: 250 x 250, which already fits
-        {400, -1, 1, 250, 250},
-        {250, 250, 28, 250, 250},  // 7 x 4 places: no shrink
-        {250, 250, 29, 200, 200},
-        {250, 250, 46, 160, 160},
-        {250, 250, 73, 128, 128},
-        {250, 250, 121, 102, 102},
-        {250, 250, 181, 81, 81},
-        {250, 250, 300, 64, 64},
+        {480, 270, 17, 384, 216},                             // one shrink: 5 x 5 places
+        {0, 300, 1, 250, 250},                                // a side below 1: 250 x 250, which already fits
+        {400, -1, 1, 250, 250},    {250, 250, 28, 250, 250},  // 7 x 4 places: no shrink
+        {250, 250, 29, 200, 200},  {250, 250, 46, 160, 160}, {250, 250, 73, 128, 128},
+        {250, 250, 121, 102, 102}, {250, 250, 181, 81, 81},  {250, 250, 300, 64, 64},
     };
     for (const Case& c : cases) {
         const Tiling tiling = TileWindows(kFullHd, c.width, c.height, c.count, TileRows::Board);

@@ -28,9 +28,8 @@ const char kEmptyList[] = "mixed-inputs.ini";
 // 1280 x 1024 @ 60 (48, 112, 248 / 1, 3, 38).
 const char kTwoModes[] = "default-like.ini";
 
-const std::array<const char*, 8> kModeLabels = {"ID_MODE_PCLOCK", "ID_MODE_HFREQ", "ID_MODE_HFP",
-                                                "ID_MODE_HSYNC",  "ID_MODE_HBP",   "ID_MODE_VFP",
-                                                "ID_MODE_VSYNC",  "ID_MODE_VBP"};
+const std::array<const char*, 8> kModeLabels = {"ID_MODE_PCLOCK", "ID_MODE_HFREQ", "ID_MODE_HFP",   "ID_MODE_HSYNC",
+                                                "ID_MODE_HBP",    "ID_MODE_VFP",   "ID_MODE_VSYNC", "ID_MODE_VBP"};
 
 std::vector<std::string> ModeLabels()
 {

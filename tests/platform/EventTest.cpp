@@ -255,8 +255,8 @@ TEST(Event, WaitOnSeveralReturnsLowestSignalledAndConsumesOnlyIt)
     ASSERT_TRUE(SetEvent(a.h));
     ASSERT_TRUE(SetEvent(c.h));
     EXPECT_EQ(WaitForMultipleObjects(3, all, kLong), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(a.h, 0), WAIT_TIMEOUT);     // a was consumed
-    EXPECT_EQ(WaitForSingleObject(c.h, 0), WAIT_OBJECT_0);    // c was not
+    EXPECT_EQ(WaitForSingleObject(a.h, 0), WAIT_TIMEOUT);   // a was consumed
+    EXPECT_EQ(WaitForSingleObject(c.h, 0), WAIT_OBJECT_0);  // c was not
     EXPECT_EQ(WaitForSingleObject(b.h, 0), WAIT_TIMEOUT);
 }
 
@@ -268,7 +268,7 @@ TEST(Event, WaitOnSeveralWithManualResetLeavesItSet)
     ASSERT_TRUE(SetEvent(a.h));
     EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_OBJECT_0);  // still set, and the lowest
-    EXPECT_EQ(WaitForSingleObject(a.h, 0), WAIT_OBJECT_0);          // a was never consumed
+    EXPECT_EQ(WaitForSingleObject(a.h, 0), WAIT_OBJECT_0);         // a was never consumed
 }
 
 TEST(Event, NullHandleFailsAtOnce)
@@ -314,15 +314,13 @@ TEST(Event, HandleIsTheDescriptorAndKindWithoutAnyTable)
     // the encoding ((fd + 1) << 1) | manualReset, with no registration here.
     const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     ASSERT_GE(fd, 0);
-    const HANDLE autoHandle =
-        reinterpret_cast<HANDLE>((static_cast<std::uintptr_t>(fd) + 1) << 1);
+    const HANDLE autoHandle = reinterpret_cast<HANDLE>((static_cast<std::uintptr_t>(fd) + 1) << 1);
     EXPECT_EQ(WaitForSingleObject(autoHandle, 0), WAIT_TIMEOUT);
     ASSERT_TRUE(SetEvent(autoHandle));
     EXPECT_EQ(WaitForSingleObject(autoHandle, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(autoHandle, 0), WAIT_TIMEOUT);
 
-    const HANDLE manualHandle =
-        reinterpret_cast<HANDLE>(((static_cast<std::uintptr_t>(fd) + 1) << 1) | 1u);
+    const HANDLE manualHandle = reinterpret_cast<HANDLE>(((static_cast<std::uintptr_t>(fd) + 1) << 1) | 1u);
     ASSERT_TRUE(SetEvent(manualHandle));
     EXPECT_EQ(WaitForSingleObject(manualHandle, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(manualHandle, 0), WAIT_OBJECT_0);

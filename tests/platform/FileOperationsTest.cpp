@@ -107,7 +107,7 @@ TEST_F(CopyFolder, CopiesFilesAndSubFoldersReplacingOldOnes)
     ExpectViewerIn(Dest());
     EXPECT_EQ(ReadFile(Dest("layout.sav")), "layout");  // other files stay
     EXPECT_EQ(ReadFile(Dest("css/old.css")), "old");
-    EXPECT_TRUE(fs::exists(Source("index.html")));       // a copy, not a move
+    EXPECT_TRUE(fs::exists(Source("index.html")));  // a copy, not a move
 
     // A destination that does not exist yet is made, with its parents.
     ASSERT_TRUE(CopyFolderFiles(Source(), m_temp.File("new/deeper/package")));
@@ -121,7 +121,7 @@ TEST_F(CopyFolder, KeepsPermissions)
 {
     ASSERT_EQ(chmod(Source("viewer.js").c_str(), 0750), 0);
     ASSERT_TRUE(CopyFolderFiles(Source(), Dest()));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(Dest("viewer.js").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0750u);
 }
@@ -134,9 +134,9 @@ TEST_F(CopyFolder, Refusals)
         std::string destination;
     } cases[] = {
         {m_temp.File("missing"), Dest()},
-        {file, Dest()},           // not a folder
-        {Source(), file},         // the destination is a file
-        {Source(), file + "/in"}, // below a file
+        {file, Dest()},            // not a folder
+        {Source(), file},          // the destination is a file
+        {Source(), file + "/in"},  // below a file
         {"", Dest()},
         {Source(), ""},
     };

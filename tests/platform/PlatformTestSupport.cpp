@@ -77,7 +77,8 @@ void WriteRecorder(const std::string& path, const std::string& record)
               "#!/bin/sh\n"
               "out=''\n"
               "for a in \"$@\"; do out=\"$out$a\n\"; done\n"
-              "printf '%s--\\n' \"$out\" >> '" + record + "'\n");
+              "printf '%s--\\n' \"$out\" >> '" +
+                  record + "'\n");
     chmod(path.c_str(), 0755);
 }
 

@@ -46,7 +46,6 @@ std::optional<std::string> ReadFile(const std::string& path);
 void WriteRecorder(const std::string& path, const std::string& record);
 // The runs a recorder wrote to record: each run's arguments. Waits until
 // count runs are there, at most timeoutMs; returns what is there then.
-std::vector<std::vector<std::string>> WaitForRuns(const std::string& record, std::size_t count,
-                                                  int timeoutMs = 10000);
+std::vector<std::vector<std::string>> WaitForRuns(const std::string& record, std::size_t count, int timeoutMs = 10000);
 
 }  // namespace platformtest

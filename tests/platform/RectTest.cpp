@@ -14,10 +14,7 @@ static std::ostream& operator<<(std::ostream& os, const RECT& r)
 
 namespace {
 
-RECT R(int l, int t, int r, int b)
-{
-    return RECT{l, t, r, b};
-}
+RECT R(int l, int t, int r, int b) { return RECT{l, t, r, b}; }
 
 bool Same(const RECT& a, const RECT& b)
 {

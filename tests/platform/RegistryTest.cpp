@@ -101,16 +101,14 @@ TEST_F(Registry, LookUpOrderAndValueTexts)
     } cases[] = {
         {"no files", nullptr, nullptr, kSettings, "EasyMode", false, 0},
         {"empty files", "", "", kSettings, "EasyMode", false, 0},
-        {"machine only", nullptr, "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n", kSettings, "EasyMode",
-         true, 0},
-        {"user key without the value goes on to the machine",
-         "[SOFTWARE\\Kestrova\\Panoply-Manager]\nOther=1\n", "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n",
-         kSettings, "EasyMode", true, 0},
+        {"machine only", nullptr, "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n", kSettings, "EasyMode", true,
+         0},
+        {"user key without the value goes on to the machine", "[SOFTWARE\\Kestrova\\Panoply-Manager]\nOther=1\n",
+         "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n", kSettings, "EasyMode", true, 0},
         {"the user decides", "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n",
          "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=1\n", kSettings, "EasyMode", true, 0},
-        {"a user text that is no number goes on to the machine",
-         "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=on\n", "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=7\n",
-         kSettings, "EasyMode", true, 7},
+        {"a user text that is no number goes on to the machine", "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=on\n",
+         "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=7\n", kSettings, "EasyMode", true, 7},
         {"board subkey", "[SOFTWARE\\Kestrova\\Panoply-Manager\\3]\nIPMode=2\n", nullptr,
          "SOFTWARE\\Kestrova\\Panoply-Manager\\3\\", "IPMode", true, 2},
         {"another board's subkey", "[SOFTWARE\\Kestrova\\Panoply-Manager\\3]\nIPMode=2\n", nullptr,
@@ -303,8 +301,8 @@ TEST_F(Registry, WritesKeepTheRestOfTheFile)
         DWORD number;
         const char* after;
     } cases[] = {
-        {"a new value goes to the end of its section, before the blank line",
-         "; settings\n[A]\nX=1\n\n[B]\nY=2\n", "A", "Z", 3, "; settings\n[A]\nX=1\nZ=3\n\n[B]\nY=2\n"},
+        {"a new value goes to the end of its section, before the blank line", "; settings\n[A]\nX=1\n\n[B]\nY=2\n", "A",
+         "Z", 3, "; settings\n[A]\nX=1\nZ=3\n\n[B]\nY=2\n"},
         {"the last line of a repeated value is replaced", "[A]\nV=1\n[B]\n[A]\n V = 2 ; old\n", "A", "V", 5,
          "[A]\nV=1\n[B]\n[A]\nV=5\n"},
         {"a new value goes to the key's last section", "[A]\nX=1\n[B]\n[A]\nY=2\n[C]\n", "A", "V", 4,
@@ -374,8 +372,8 @@ TEST_F(Registry, RefusedWrites)
 
     // Names a line cannot hold, other types and sizes.
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "A", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    for (const char* name : {static_cast<const char*>(nullptr), "", "A=B", "A\nV", "V\r", " V", "V ", "\tV", ";V",
-                             "#V", "[V]", "V\x7f"}) {
+    for (const char* name :
+         {static_cast<const char*>(nullptr), "", "A=B", "A\nV", "V\r", " V", "V ", "\tV", ";V", "#V", "[V]", "V\x7f"}) {
         EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, data, 4), ERROR_INVALID_PARAMETER)
             << (name ? name : "(null)");
     }
@@ -404,7 +402,7 @@ TEST_F(Registry, FileReplacedWhole)
     WriteFile(UserFile(), "[A]\nX=1\n");
     ASSERT_EQ(chmod(UserFile().c_str(), 0640), 0);
     ASSERT_EQ(SetUserDword("A", "Y", 2), ERROR_SUCCESS);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(UserFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);  // the old file's permissions
 
@@ -438,7 +436,7 @@ TEST_F(Registry, TemporariesThatAKilledWriterLeftGoUnderTheFilesLock)
     const std::vector<std::string> left = {".registry.ini.~4242-0-1a2b", ".registry.ini.a1B2c3"};
     // Not temporaries of this file: they stay.
     const std::vector<std::string> others = {".registry.ini.a1B2c", ".registry.ini.a1B2c3d", ".registry.ini.a1-2c3",
-                                             ".other.ini.~1-0-1",  "registry.ini.a1B2c3",  ".registry.ini.bak"};
+                                             ".other.ini.~1-0-1",   "registry.ini.a1B2c3",   ".registry.ini.bak"};
     for (const std::string& name : left)
         WriteFile(folder + "/" + name, "[A]\nX=");
     for (const std::string& name : others)

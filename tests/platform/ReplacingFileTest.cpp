@@ -69,8 +69,7 @@ TEST_F(ReplacingFileTest, CommitReplacesTheWholeFileAndKeepsItsPermissions)
     EXPECT_EQ(Contents(target), "old contents that are longer than the new ones") << "untouched before the commit";
     EXPECT_TRUE(file.Commit());
     EXPECT_EQ(Contents(target), "new");
-    EXPECT_EQ(fs::status(target).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Layout.sav"});
 }
 

@@ -172,7 +172,8 @@ TEST(Shell, StartedProgramGetsNoDescriptorOfOurs)
                                          "#!/bin/sh\n"
                                          "{ for f in /proc/$$/fd/*; do printf '%s\\n' \"${f##*/}\"; done\n"
                                          "  if read line; then echo input; else echo no-input; fi\n"
-                                         "  printf -- '--\\n'; } > '" + record + "'\n");
+                                         "  printf -- '--\\n'; } > '" +
+                                             record + "'\n");
     chmod(script.c_str(), 0755);
 
     // A descriptor without close-on-exec, as a careless listener or log might leave.

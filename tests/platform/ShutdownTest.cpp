@@ -24,8 +24,7 @@ using Command = std::vector<std::string>;
 class Shutdown : public ::testing::Test {
 protected:
     Shutdown()
-        : m_command("PANOPLY_SHUTDOWN_COMMAND", RecorderPath()),
-          m_path("PATH", m_temp.File("bin") + ":" + OldPath())
+        : m_command("PANOPLY_SHUTDOWN_COMMAND", RecorderPath()), m_path("PATH", m_temp.File("bin") + ":" + OldPath())
     {
         WriteRecorder(RecorderPath(), Record());
         WriteRecorder(m_temp.File("bin/systemctl"), SystemctlRecord());

@@ -51,8 +51,8 @@ TEST(SpecialFolders, UserFoldersFromTheVariablesOrHome)
             if (const std::size_t at = expected.find('~'); at != std::string::npos)
                 expected.replace(at, 1, family.below);
             std::string path = "stale";
-            EXPECT_EQ(family.get(path), c.known) << family.variable << "=" << (c.xdg ? c.xdg : "(unset)")
-                                                 << " HOME=" << (c.home ? c.home : "(unset)");
+            EXPECT_EQ(family.get(path), c.known)
+                << family.variable << "=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
             EXPECT_EQ(path, expected) << family.variable << "=" << (c.xdg ? c.xdg : "(unset)");
         }
     }
@@ -64,14 +64,8 @@ TEST(SpecialFolders, MachineFolderIsTheFirstAbsoluteConfigDir)
         const char* dirs;
         const char* expected;
     } cases[] = {
-        {nullptr, "/etc/xdg"},
-        {"", "/etc/xdg"},
-        {"::", "/etc/xdg"},
-        {"relative", "/etc/xdg"},
-        {"/a:/b", "/a"},
-        {"/a/", "/a"},
-        {"relative:/b/:/c", "/b"},
-        {":/b", "/b"},
+        {nullptr, "/etc/xdg"}, {"", "/etc/xdg"}, {"::", "/etc/xdg"},        {"relative", "/etc/xdg"},
+        {"/a:/b", "/a"},       {"/a/", "/a"},    {"relative:/b/:/c", "/b"}, {":/b", "/b"},
     };
     for (const auto& c : cases) {
         ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs);

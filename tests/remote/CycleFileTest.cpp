@@ -31,10 +31,10 @@ TEST(CycleFile, ProtocolWordsAreTrimmedMatchedWithoutCaseAndOred)
         {"udp/multicast/UNICAST", 0x2 | 0x4 | 0x10},
         {"HTTP/https", 0x300},  // HTTPS is its own word, not HTTP
         {"\tTCP\r", 0x40},
-        {"RTP//RTP/", 0x1},     // empty pieces and a repeated word add nothing
+        {"RTP//RTP/", 0x1},  // empty pieces and a repeated word add nothing
         {"", 0},
         {"/", 0},
-        {"RTP TCP", 0},         // one piece, no word
+        {"RTP TCP", 0},  // one piece, no word
         {"R T P", 0},
     };
     for (const Case& c : cases)
@@ -64,11 +64,11 @@ TEST(CycleFile, AnEntryHasSevenFieldsConvertedAsTheFileWritesThem)
 TEST(CycleFile, EntriesThatAreNotSevenFieldsOrWhoseNumbersDoNotParseAreLeftOut)
 {
     const char* const refused[] = {
-        "3|0.0.0.0|0|0|RTP|0",          // six fields
-        "3|0.0.0.0|0|0|RTP|0|0|0",      // eight
-        "3|0.0.0.0|0|0|RTP|0|",         // the split keeps no empty last field
+        "3|0.0.0.0|0|0|RTP|0",      // six fields
+        "3|0.0.0.0|0|0|RTP|0|0|0",  // eight
+        "3|0.0.0.0|0|0|RTP|0|",     // the split keeps no empty last field
         "",
-        "3x|0.0.0.0|0|0|RTP|0|0",       // not a number
+        "3x|0.0.0.0|0|0|RTP|0|0",  // not a number
         "3|0.0.0.0|80g|0|RTP|0|0",
         "3|0.0.0.0|0|1.5|RTP|0|0",
         "3|0.0.0.0|0|0|RTP|5-|0",
@@ -118,12 +118,8 @@ TEST(CycleFile, PeriodAndDelayInMillisecondsClampedToThirtyTwoBits)
         std::int32_t delay;
     };
     const Case cases[] = {
-        {0, 100, 0},
-        {-1, 100, 0},
-        {-kMax - 1, 100, 0},
-        {1, 1000, 1000},
-        {2, 2000, 2000},
-        {2147483, 2147483000, 2147483000},
+        {0, 100, 0},           {-1, 100, 0},    {-kMax - 1, 100, 0},
+        {1, 1000, 1000},       {2, 2000, 2000}, {2147483, 2147483000, 2147483000},
         {2147484, kMax, kMax},  // would be 2147484000
         {kMax, kMax, kMax},
     };

@@ -108,10 +108,10 @@ protected:
         std::vector<std::string> out;
         for (const LoggedCall& call : CallsFrom(mark)) {
             if (call.name == "AttachCameraEx")
-                out.push_back("AttachCameraEx " + call.Arg("id") + " ip=" + call.Arg("ip") + " port=" +
-                              call.Arg("port") + " type=" + call.Arg("type") + " protocol=" + call.Arg("protocol") +
-                              " format=" + call.Arg("format") + " channel=" + call.Arg("channel") +
-                              " async=" + call.Arg("async"));
+                out.push_back("AttachCameraEx " + call.Arg("id") + " ip=" + call.Arg("ip") +
+                              " port=" + call.Arg("port") + " type=" + call.Arg("type") +
+                              " protocol=" + call.Arg("protocol") + " format=" + call.Arg("format") +
+                              " channel=" + call.Arg("channel") + " async=" + call.Arg("async"));
             else if (call.name == "GetIPInputMode")
                 out.push_back("GetIPInputMode " + call.Arg("board"));
             else if (call.name == "GetStream" || call.name == "SetStream")
@@ -141,8 +141,8 @@ TEST_F(CycleModeTest, FirstRunOpensTheWindowsLaterRunsReattachCamerasAndWaitAfte
     std::size_t mark = Mark();
     EXPECT_EQ(Tick(), 100) << "CycleTime 0 is 100 ms";
     EXPECT_EQ(g_cycleSection, 1);
-    EXPECT_EQ(Windows(), (std::vector<std::string>{"Input 1 0,0 400x300", "Input 3 0,0 400x300",
-                                                   "Input 0 0,0 400x300"}));
+    EXPECT_EQ(Windows(),
+              (std::vector<std::string>{"Input 1 0,0 400x300", "Input 3 0,0 400x300", "Input 0 0,0 400x300"}));
     // Board 1 (D1) re-reads the input alone, board 2 (dynamic) both of its
     // inputs; the graphics input gets no camera.
     EXPECT_EQ(CameraCalls(mark, false),

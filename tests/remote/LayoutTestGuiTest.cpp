@@ -115,7 +115,8 @@ protected:
         m_guard.Set("PANOPLY_SHUTDOWN_RECORD", TestFile("shutdown-requests.log"));
     }
 
-    bool StartWith(const std::vector<std::string>& arguments, const std::vector<LayoutSpec>& layouts, bool makeFolder = true)
+    bool StartWith(const std::vector<std::string>& arguments, const std::vector<LayoutSpec>& layouts,
+                   bool makeFolder = true)
     {
         Options options;
         options.arguments = arguments;
@@ -142,8 +143,8 @@ protected:
 
 TEST_F(LayoutTestRun, LoadsEveryLayoutInNameOrderForEachPassThenCloses)
 {
-    ASSERT_TRUE(StartWith({"/test", "60", "/nbpass", "2", "/logframerate", Log()},
-                          {{"C", {2}}, {"A", {0}}, {"B", {1, 3}}}));
+    ASSERT_TRUE(
+        StartWith({"/test", "60", "/nbpass", "2", "/logframerate", Log()}, {{"C", {2}}, {"A", {0}}, {"B", {1, 3}}}));
     // The first tick came as soon as events ran.
     ASSERT_NE(g_mainFrame, nullptr);
     for (int tick = 2; tick <= 6; ++tick)

@@ -326,9 +326,16 @@ TEST_F(RemoteSessionTest, ReceivedNamesKeepOnlyTheirFileNamePart)
 {
     struct Case {
         std::string received, fileName;
-    } cases[] = {{"plain.sav", "plain.sav"}, {"../../x", "x"},   {"C:x", "x"},    {"a\\b", "b"},
-                 {"/etc/passwd", "passwd"},  {"..", ""},         {"dir/.", ""},   {"", ""},
-                 {"a/", ""},                 {"C:\\w\\y.sav", "y.sav"}};
+    } cases[] = {{"plain.sav", "plain.sav"},
+                 {"../../x", "x"},
+                 {"C:x", "x"},
+                 {"a\\b", "b"},
+                 {"/etc/passwd", "passwd"},
+                 {"..", ""},
+                 {"dir/.", ""},
+                 {"", ""},
+                 {"a/", ""},
+                 {"C:\\w\\y.sav", "y.sav"}};
     for (const Case& c : cases)
         EXPECT_EQ(ReceivedFileName(c.received), c.fileName) << c.received;
 
@@ -342,7 +349,8 @@ TEST_F(RemoteSessionTest, ReceivedNamesKeepOnlyTheirFileNamePart)
 
 TEST_F(RemoteSessionTest, LoadsAnswerOneEachAndPassOnlyTheFileName)
 {
-    const Bytes reply = Exchange(Ints({OP_LOAD_LAYOUTS}) + Name("../../a.sav") + Name("b.sav") + Name("..") + Bytes{'c'});
+    const Bytes reply =
+        Exchange(Ints({OP_LOAD_LAYOUTS}) + Name("../../a.sav") + Name("b.sav") + Name("..") + Bytes{'c'});
     EXPECT_EQ(reply, Ints({1, 1, 1}));
     EXPECT_EQ(host.loads, (std::vector<std::string>{"a.sav", "b.sav", ""}));
 }
@@ -374,8 +382,9 @@ TEST_F(RemoteSessionTest, UploadWritesNineValuesALineAndRefusesExistingNames)
     for (std::int32_t value = 1; value <= 10; ++value)
         request = request + Ints({value});
     EXPECT_EQ(Exchange(request), Ints({0, 0, 1}));
-    EXPECT_EQ(FileText("fresh.sav"), "       1       2       3       4       5       6       7       8       9\n"
-                                     "      10");
+    EXPECT_EQ(FileText("fresh.sav"),
+              "       1       2       3       4       5       6       7       8       9\n"
+              "      10");
 
     // Values of eight characters or more touch the one before.
     EXPECT_EQ(Exchange(Ints({OP_UPLOAD_LAYOUT}) + Name("wide") + Ints({12345678, -1234567, 5})), Ints({1}));

@@ -96,8 +96,8 @@ PrivateDisplay::PrivateDisplay(const std::string& screen)
     }
     fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
     const std::string fd = std::to_string(pipeFds[1]);
-    const char* const argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                                "-nolisten", "tcp", "-noreset", nullptr};
+    const char* const argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                                screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
     m_server = Spawn(argv, "xvfb.log");  // inherits the write end: no close-on-exec flag
     close(pipeFds[1]);
     if (m_server <= 0) {

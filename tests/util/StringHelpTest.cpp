@@ -16,7 +16,8 @@ namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-TEST(StringHelpTrim, RemovesOnlyTheWhitespaceSetFromBothEnds) {
+TEST(StringHelpTrim, RemovesOnlyTheWhitespaceSetFromBothEnds)
+{
     struct Case {
         std::string input;
         std::string expected;
@@ -29,16 +30,22 @@ TEST(StringHelpTrim, RemovesOnlyTheWhitespaceSetFromBothEnds) {
         {"\v\fin\tside\a\b", "in\tside"},
         // Not in the set: NUL and other control bytes stay.
         {std::string("\0a\0", 3), std::string("\0a\0", 3)},
-        {"\x1f" "a\x7f", "\x1f" "a\x7f"},
+        {"\x1f"
+         "a\x7f",
+         "\x1f"
+         "a\x7f"},
     };
-    for (const Case& c : cases) EXPECT_EQ(SH::Trim(c.input), c.expected) << "input size " << c.input.size();
+    for (const Case& c : cases)
+        EXPECT_EQ(SH::Trim(c.input), c.expected) << "input size " << c.input.size();
 }
 
-TEST(StringHelpTrim, WhitespaceConstantHoldsTheEightCharactersInOrder) {
+TEST(StringHelpTrim, WhitespaceConstantHoldsTheEightCharactersInOrder)
+{
     EXPECT_EQ(SH::Whitespace, std::string(" \a\b\f\n\r\t\v"));
 }
 
-TEST(StringHelpCase, ToLowerChangesOnlyAsciiCapitals) {
+TEST(StringHelpCase, ToLowerChangesOnlyAsciiCapitals)
+{
     EXPECT_EQ(SH::ToLower("AZaz09@[`{MiXeD"), "azaz09@[`{mixed");
     const std::string utf8Umlauts = "\xC3\x84\xC3\x96\xC3\x9C";  // capital A/O/U umlauts
     EXPECT_EQ(SH::ToLower(utf8Umlauts), utf8Umlauts);
@@ -46,7 +53,8 @@ TEST(StringHelpCase, ToLowerChangesOnlyAsciiCapitals) {
     EXPECT_EQ(SH::ToLower(highBytes), highBytes);
 }
 
-TEST(StringHelpCase, ToLowerIgnoresASingleByteLocale) {
+TEST(StringHelpCase, ToLowerIgnoresASingleByteLocale)
+{
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     const char* latin1 = nullptr;
     for (const char* name : {"de_DE.ISO-8859-1", "de_DE.iso88591", "en_US.ISO-8859-1", "en_US.iso88591"}) {
@@ -55,20 +63,27 @@ TEST(StringHelpCase, ToLowerIgnoresASingleByteLocale) {
             break;
         }
     }
-    if (latin1 == nullptr) GTEST_SKIP() << "no ISO-8859-1 locale installed";
-    const std::string result = SH::ToLower("\xC4" "A");  // A-umlaut in Latin-1 lower-cases there
+    if (latin1 == nullptr)
+        GTEST_SKIP() << "no ISO-8859-1 locale installed";
+    const std::string result = SH::ToLower(
+        "\xC4"
+        "A");  // A-umlaut in Latin-1 lower-cases there
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(result, "\xC4" "a");
+    EXPECT_EQ(result,
+              "\xC4"
+              "a");
 }
 
-TEST(StringHelpCase, EqualsNoCase) {
+TEST(StringHelpCase, EqualsNoCase)
+{
     EXPECT_TRUE(SH::EqualsNoCase("TRUE", "true"));
     EXPECT_TRUE(SH::EqualsNoCase("", ""));
     EXPECT_FALSE(SH::EqualsNoCase("yes", "yes "));
     EXPECT_FALSE(SH::EqualsNoCase("\xC3\x84", "\xC3\xA4"));  // UTF-8 umlauts are not folded
 }
 
-TEST(StringHelpSplit, PiecesPerDelimiter) {
+TEST(StringHelpSplit, PiecesPerDelimiter)
+{
     struct Case {
         std::string input;
         std::string delimiter;
@@ -91,13 +106,15 @@ TEST(StringHelpSplit, PiecesPerDelimiter) {
     }
 }
 
-TEST(StringHelpSplit, EmptyDelimiterLeavesPiecesUntouched) {
+TEST(StringHelpSplit, EmptyDelimiterLeavesPiecesUntouched)
+{
     std::vector<std::string> pieces{"keep", "these"};
     SH::Split("a,b", "", pieces);
     EXPECT_EQ(pieces, (std::vector<std::string>{"keep", "these"}));
 }
 
-TEST(StringHelpIntToString, Formats) {
+TEST(StringHelpIntToString, Formats)
+{
     struct Case {
         std::int32_t value;
         int minDigits;
@@ -141,7 +158,8 @@ struct ParseCase {
     std::int32_t expected;
 };
 
-TEST(StringHelpStringToInt, ParsesDecimal) {
+TEST(StringHelpStringToInt, ParsesDecimal)
+{
     const ParseCase cases[] = {
         {" 42 ", false, 42},
         {"\t42\r\n", false, 42},
@@ -166,29 +184,24 @@ TEST(StringHelpStringToInt, ParsesDecimal) {
     }
 }
 
-TEST(StringHelpStringToInt, ParsesHexadecimal) {
+TEST(StringHelpStringToInt, ParsesHexadecimal)
+{
     const ParseCase cases[] = {
-        {"12e", false, 302},
-        {"1e5", false, 485},
-        {"0X1F", false, 31},
-        {"0xff", false, 255},
-        {"abc", false, 2748},
-        {"10", true, 16},
-        {"0x10", true, 16},
-        {"7fffffff", false, kMax},
-        {"80000000", true, kMin},
-        {"ffffffff", false, -1},
-        {"0xFFFFFFFE", false, -2},
-        {"0x00000000000000ff", false, 255},  // leading zeros are not significant
-        {"0x", false, 0},
-        {"", true, 0},
+        {"12e", false, 302},       {"1e5", false, 485},
+        {"0X1F", false, 31},       {"0xff", false, 255},
+        {"abc", false, 2748},      {"10", true, 16},
+        {"0x10", true, 16},        {"7fffffff", false, kMax},
+        {"80000000", true, kMin},  {"ffffffff", false, -1},
+        {"0xFFFFFFFE", false, -2}, {"0x00000000000000ff", false, 255},  // leading zeros are not significant
+        {"0x", false, 0},          {"", true, 0},
     };
     for (const ParseCase& c : cases) {
         EXPECT_NO_THROW(EXPECT_EQ(SH::StringToInt(c.input, c.forceHex), c.expected) << "\"" << c.input << "\"");
     }
 }
 
-TEST(StringHelpStringToInt, RejectsInvalidText) {
+TEST(StringHelpStringToInt, RejectsInvalidText)
+{
     const std::pair<std::string, bool> cases[] = {
         // Decimal: only digits after the first character.
         {"5-", false},
@@ -219,7 +232,8 @@ TEST(StringHelpStringToInt, RejectsInvalidText) {
     }
 }
 
-TEST(StringHelpStringToInt, ExceptionCarriesTheUntouchedInput) {
+TEST(StringHelpStringToInt, ExceptionCarriesTheUntouchedInput)
+{
     for (const std::string input : {" 1.5 \r\n", "\tAB-CD", "2147483648"}) {
         try {
             SH::StringToInt(input);
@@ -231,7 +245,8 @@ TEST(StringHelpStringToInt, ExceptionCarriesTheUntouchedInput) {
     }
 }
 
-TEST(StringHelpStringToInt, RoundTripsThroughIntToString) {
+TEST(StringHelpStringToInt, RoundTripsThroughIntToString)
+{
     for (std::int32_t value : {kMin, kMin + 1, -1000000, -1, 0, 1, 999, kMax}) {
         EXPECT_EQ(SH::StringToInt(SH::IntToString(value)), value);
         EXPECT_EQ(SH::StringToInt(SH::IntToString(static_cast<std::int32_t>(value & 0x7FFFFFFF), 8, 16, true)),

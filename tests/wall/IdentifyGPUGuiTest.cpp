@@ -20,8 +20,8 @@ protected:
         std::vector<wxWeakRef<tsIdentifyGPU>> windows;
         for (std::uint32_t i = 0; i < binding->m_engineCount; ++i) {
             const RECT& r = binding->m_engines[i].bounds;
-            auto* window = new tsIdentifyGPU(nullptr, wxID_ANY, wxString::Format(" GPU %u ", i),
-                                             wxPoint(r.left, r.top), wxSize((r.right - r.left) / 4, (r.bottom - r.top) / 4),
+            auto* window = new tsIdentifyGPU(nullptr, wxID_ANY, wxString::Format(" GPU %u ", i), wxPoint(r.left, r.top),
+                                             wxSize((r.right - r.left) / 4, (r.bottom - r.top) / 4),
                                              wxBORDER_NONE | wxFRAME_NO_TASKBAR);
             window->SetBackgroundColour(wxColour(40 * (i + 1), 90, 160));
             window->Show();
@@ -72,11 +72,10 @@ TEST_F(IdentifyGPUTest, AClickOnOneClosesEveryIdentifyWindowOfEverySet)
 TEST_F(IdentifyGPUTest, ButtonEventsOfEveryButtonCloseAllWhileMotionWheelAndCrossingsDoNot)
 {
     Start();
-    const std::vector<wxEventType> closing = {wxEVT_LEFT_DOWN,     wxEVT_LEFT_UP,     wxEVT_LEFT_DCLICK,
-                                              wxEVT_MIDDLE_DOWN,   wxEVT_RIGHT_UP,    wxEVT_RIGHT_DCLICK,
-                                              wxEVT_AUX1_DOWN,     wxEVT_AUX2_UP,     wxEVT_AUX2_DCLICK};
-    const std::vector<wxEventType> harmless = {wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_ENTER_WINDOW,
-                                               wxEVT_LEAVE_WINDOW};
+    const std::vector<wxEventType> closing = {wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,  wxEVT_LEFT_DCLICK,
+                                              wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK,
+                                              wxEVT_AUX1_DOWN,   wxEVT_AUX2_UP,  wxEVT_AUX2_DCLICK};
+    const std::vector<wxEventType> harmless = {wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW};
     std::vector<wxWeakRef<tsIdentifyGPU>> windows = OpenIdentifyWindows();
     for (wxEventType type : harmless)
         Send(windows[1], type);

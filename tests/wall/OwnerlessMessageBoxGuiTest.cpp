@@ -23,18 +23,12 @@ enum class Act { ClickOk, ClickYes, ClickNo, ClickCancel, Escape, Close };
 const char* Name(Act act)
 {
     switch (act) {
-    case Act::ClickOk:
-        return "OK";
-    case Act::ClickYes:
-        return "Yes";
-    case Act::ClickNo:
-        return "No";
-    case Act::ClickCancel:
-        return "Cancel";
-    case Act::Escape:
-        return "Escape";
-    case Act::Close:
-        return "close";
+    case Act::ClickOk: return "OK";
+    case Act::ClickYes: return "Yes";
+    case Act::ClickNo: return "No";
+    case Act::ClickCancel: return "Cancel";
+    case Act::Escape: return "Escape";
+    case Act::Close: return "close";
     }
     return "?";
 }
@@ -45,18 +39,10 @@ void Do(Act act)
     wxDialog* box = ShownDialog(kCaption);
     ASSERT_NE(box, nullptr) << "no box for " << Name(act);
     switch (act) {
-    case Act::ClickOk:
-        ASSERT_TRUE(ClickButton(box, wxID_OK));
-        break;
-    case Act::ClickYes:
-        ASSERT_TRUE(ClickButton(box, wxID_YES));
-        break;
-    case Act::ClickNo:
-        ASSERT_TRUE(ClickButton(box, wxID_NO));
-        break;
-    case Act::ClickCancel:
-        ASSERT_TRUE(ClickButton(box, wxID_CANCEL));
-        break;
+    case Act::ClickOk: ASSERT_TRUE(ClickButton(box, wxID_OK)); break;
+    case Act::ClickYes: ASSERT_TRUE(ClickButton(box, wxID_YES)); break;
+    case Act::ClickNo: ASSERT_TRUE(ClickButton(box, wxID_NO)); break;
+    case Act::ClickCancel: ASSERT_TRUE(ClickButton(box, wxID_CANCEL)); break;
     case Act::Escape: {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = WXK_ESCAPE;
@@ -114,15 +100,16 @@ TEST_F(OwnerlessMessageBoxTest, WhileItWaitsTheOtherWindowsStayUsableAndTimersRu
     int ticks = 0;
     TimedSteps counter({[&] { ++ticks; }, [&] { ++ticks; }, [&] { ++ticks; }});
     counter.Start(10);
-    const int answer = ShowAndRun(wxOK | wxICON_WARNING, {[&] {
-                                      wxDialog* box = ShownDialog(kCaption);
-                                      shown = box != nullptr;
-                                      if (box)
-                                          modal = gtk_window_get_modal(GTK_WINDOW(box->GetHandle()));
-                                      grabbed = gtk_grab_get_current() != nullptr;
-                                      otherEnabled = m_other->IsEnabled();
-                                  },
-                                                              [] {}, [] {}, [] { Do(Act::ClickOk); }});
+    const int answer =
+        ShowAndRun(wxOK | wxICON_WARNING, {[&] {
+                                               wxDialog* box = ShownDialog(kCaption);
+                                               shown = box != nullptr;
+                                               if (box)
+                                                   modal = gtk_window_get_modal(GTK_WINDOW(box->GetHandle()));
+                                               grabbed = gtk_grab_get_current() != nullptr;
+                                               otherEnabled = m_other->IsEnabled();
+                                           },
+                                           [] {}, [] {}, [] { Do(Act::ClickOk); }});
     EXPECT_EQ(answer, wxOK);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(modal) << "a modal window takes every other window's input";

@@ -58,8 +58,8 @@ TEST(PanSourceRect, MovesByTheScaledDeltaTurnedByRotation)
         // 959 * -1 / 1918 = -0.5: toward zero, not down.
         {"small negative delta truncates toward zero", centre, 1919, 540, -1, 0, ROTATION_NONE, centre},
         // dx = 479 * 500 / 959 = 249 -> left -149, shifted back to 0 at full size.
-        {"past the left edge stops at 0 and keeps its size", RECT{100, 100, 580, 370}, 960, 540, 500, 0,
-         ROTATION_NONE, RECT{0, 100, 480, 370}},
+        {"past the left edge stops at 0 and keeps its size", RECT{100, 100, 580, 370}, 960, 540, 500, 0, ROTATION_NONE,
+         RECT{0, 100, 480, 370}},
         {"past the right and bottom edges", RECT{1440, 810, 1920, 1080}, 480, 270, -300, -300, ROTATION_NONE,
          RECT{1440, 810, 1920, 1080}},
         {"the whole source pans to the whole source", RECT{0, 0, W, H}, 960, 540, 40, -40, ROTATION_NONE, kWhole},
@@ -112,14 +112,14 @@ TEST(ZoomSourceRect, StepsTowardTheMouse)
          RECT{192, 108, 1728, 972}},
         {"wheel up at the right edge keeps the right edge", kWhole, 960, 540, 959, 270, ROTATION_NONE, 120,
          RECT{384, 108, 1920, 972}},
-        {"wheel up at the top-left corner keeps that corner", RECT{400, 300, 1400, 800}, 960, 540, 0, 0,
-         ROTATION_NONE, 120, RECT{400, 300, 1200, 700}},
+        {"wheel up at the top-left corner keeps that corner", RECT{400, 300, 1400, 800}, 960, 540, 0, 0, ROTATION_NONE,
+         120, RECT{400, 300, 1200, 700}},
         {"wheel down on the whole source stays the whole source", kWhole, 960, 540, 480, 270, ROTATION_NONE, -120,
          kWhole},
-        {"wheel down widens by a step on each side", RECT{400, 300, 1400, 800}, 960, 540, 480, 270, ROTATION_NONE,
-         -120, RECT{300, 250, 1500, 850}},
-        {"wheel down at the corner is shifted back in", RECT{0, 0, 1000, 500}, 960, 540, 480, 270, ROTATION_NONE,
-         -120, RECT{0, 0, 1200, 600}},
+        {"wheel down widens by a step on each side", RECT{400, 300, 1400, 800}, 960, 540, 480, 270, ROTATION_NONE, -120,
+         RECT{300, 250, 1500, 850}},
+        {"wheel down at the corner is shifted back in", RECT{0, 0, 1000, 500}, 960, 540, 480, 270, ROTATION_NONE, -120,
+         RECT{0, 0, 1200, 600}},
         {"2 wide: x stays, y narrows by 5 a side", RECT{100, 100, 102, 150}, 960, 540, 480, 270, ROTATION_NONE, 120,
          RECT{100, 105, 102, 145}},
         {"5 wide: the step of 0 becomes 1", RECT{100, 100, 105, 150}, 960, 540, 480, 270, ROTATION_NONE, 120,
@@ -127,8 +127,7 @@ TEST(ZoomSourceRect, StepsTowardTheMouse)
         // The centre at the right edge turns with the input.
         {"rotation 90 at the right edge", kWhole, 960, 540, 959, 270, ROTATION_90, 120, RECT{192, 0, 1728, 864}},
         {"rotation 180 at the right edge", kWhole, 960, 540, 959, 270, ROTATION_180, 120, RECT{0, 108, 1536, 972}},
-        {"rotation 270 at the right edge", kWhole, 960, 540, 959, 270, ROTATION_270, 120,
-         RECT{192, 216, 1728, 1080}},
+        {"rotation 270 at the right edge", kWhole, 960, 540, 959, 270, ROTATION_270, 120, RECT{192, 216, 1728, 1080}},
         // fx = 1/3 in single precision is 0.33333334, so 3 x fx truncates to 1
         // (in double precision it would be 0.99999... and give 0).
         {"the centre is kept in single precision", RECT{100, 100, 130, 400}, 4, 3, 2, 1, ROTATION_NONE, 120,
@@ -139,8 +138,8 @@ TEST(ZoomSourceRect, StepsTowardTheMouse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ZoomRequest zoom{c.current,    RECT{0, 0, 0, 0}, false,   c.outerWidth, c.outerHeight,
-                               c.mouseX,     c.mouseY,         c.rotation, c.wheel};
+        const ZoomRequest zoom{c.current, RECT{0, 0, 0, 0}, false,      c.outerWidth, c.outerHeight,
+                               c.mouseX,  c.mouseY,         c.rotation, c.wheel};
         EXPECT_EQ(Text(ZoomSourceRect(zoom, W, H)), Text(c.expected));
     }
 }

@@ -110,8 +110,8 @@ protected:
         return shown.IsOk() && shown.GetSize() == client && matches();
     });
     if (!painted)
-        return ::testing::AssertionFailure() << "the window does not show the pattern at " << client.x << "x"
-                                             << client.y;
+        return ::testing::AssertionFailure()
+               << "the window does not show the pattern at " << client.x << "x" << client.y;
     return ::testing::AssertionSuccess();
 }
 
@@ -355,10 +355,9 @@ TEST(PreviewSideTest, OnlyDigitsFromOneTo8192AreASide)
         bool read;
         std::uint32_t side;
     };
-    const std::vector<Case> cases = {{"1", true, 1},      {"640", true, 640}, {"8192", true, 8192},
-                                     {"0", false, 0},     {"8193", false, 0}, {"", false, 0},
-                                     {"-5", false, 0},    {"64x", false, 0},  {"00640", true, 640},
-                                     {"0640", true, 640}};
+    const std::vector<Case> cases = {{"1", true, 1},       {"640", true, 640}, {"8192", true, 8192}, {"0", false, 0},
+                                     {"8193", false, 0},   {"", false, 0},     {"-5", false, 0},     {"64x", false, 0},
+                                     {"00640", true, 640}, {"0640", true, 640}};
     for (const Case& c : cases) {
         std::uint32_t side = 0;
         EXPECT_EQ(ParsePreviewSide(c.text, side), c.read) << c.text;

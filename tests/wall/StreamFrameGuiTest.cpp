@@ -26,9 +26,8 @@ constexpr std::uint32_t kPrescaleBits = SETTING_PRESCALE_X | SETTING_PRESCALE_Y;
 
 StreamFrame* Construct(int input, int rate, int prescaleWidth, int prescaleHeight, bool show = true)
 {
-    return new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), wxPoint(300, 300),
-                           wxSize(320, 240), static_cast<std::uint32_t>(input), rate, prescaleWidth, prescaleHeight,
-                           0, 0, 0, 0, show);
+    return new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), wxPoint(300, 300), wxSize(320, 240),
+                           static_cast<std::uint32_t>(input), rate, prescaleWidth, prescaleHeight, 0, 0, 0, 0, show);
 }
 
 std::vector<LoggedCall> Named(const std::vector<LoggedCall>& calls, const std::string& name)

@@ -73,8 +73,7 @@ protected:
 
     // A shown stream window of the input, listed, and attached with the region
     // unless attach is false.
-    StreamFrame* Open(int input, wxPoint position, wxSize size, RECT region = RECT{0, 0, 0, 0},
-                      bool attach = true)
+    StreamFrame* Open(int input, wxPoint position, wxSize size, RECT region = RECT{0, 0, 0, 0}, bool attach = true)
     {
         auto* frame = new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), position, size,
                                       static_cast<std::uint32_t>(input), 0, 0, 0, 0, 0, 0, 0, true);
@@ -162,8 +161,8 @@ TEST_F(StreamFrameInputTest, WheelZoomsStepByStepFromTheWindowsRectangle)
     Send(frame, wxEVT_MOUSEWHEEL, wxPoint(400, 300), {}, -120);
     Send(frame, wxEVT_MOUSEWHEEL, wxPoint(400, 300), {}, -120);
     EXPECT_EQ(Crop(frame), "0,0,0,0");
-    EXPECT_EQ(AttachesSince(mark), (Regions{"160,120,1440,1080", "288,216,1312,984", "186,140,1414,1060",
-                                            "64,48,1536,1152", "whole"}));
+    EXPECT_EQ(AttachesSince(mark),
+              (Regions{"160,120,1440,1080", "288,216,1312,984", "186,140,1414,1060", "64,48,1536,1152", "whole"}));
     // The wall shows what the binding says.
     WallSimAttachment shown[4];
     ASSERT_EQ(sim.get_attachments(kId, shown, 4), 1);

@@ -46,11 +46,11 @@ TEST_F(StreamFrameKeysTest, ArrowsMoveAndModifiedArrowsResizeTheFocusedWindow)
     };
     const wxRect start(200, 150, 400, 300);
     const std::vector<Case> cases = {
-        {"Right", wxRect(201, 150, 400, 300)},       {"Left", wxRect(199, 150, 400, 300)},
-        {"Up", wxRect(200, 149, 400, 300)},          {"Down", wxRect(200, 151, 400, 300)},
-        {"shift+Up", wxRect(200, 150, 400, 299)},    {"shift+Down", wxRect(200, 150, 400, 301)},
-        {"shift+Left", wxRect(200, 150, 399, 300)},  {"shift+Right", wxRect(200, 150, 401, 300)},
-        {"ctrl+Right", wxRect(200, 150, 401, 300)},  {"Right Right Down", wxRect(202, 151, 400, 300)},
+        {"Right", wxRect(201, 150, 400, 300)},      {"Left", wxRect(199, 150, 400, 300)},
+        {"Up", wxRect(200, 149, 400, 300)},         {"Down", wxRect(200, 151, 400, 300)},
+        {"shift+Up", wxRect(200, 150, 400, 299)},   {"shift+Down", wxRect(200, 150, 400, 301)},
+        {"shift+Left", wxRect(200, 150, 399, 300)}, {"shift+Right", wxRect(200, 150, 401, 300)},
+        {"ctrl+Right", wxRect(200, 150, 401, 300)}, {"Right Right Down", wxRect(202, 151, 400, 300)},
     };
     StreamFrame* frame = OpenStreamWindow(0, start.GetPosition(), start.GetSize());
     ASSERT_TRUE(Focus(frame));
@@ -74,9 +74,10 @@ TEST_F(StreamFrameKeysTest, EnterSwitchesTheBorderAndTheKeysStillWorkAfterwards)
     ASSERT_TRUE(Focus(frame));
     const wxRect before = frame->GetRect();
     ASSERT_TRUE(Xdotool("key Down"));
-    EXPECT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(before.x, before.y + 1, before.width,
-                                                                   before.height); }))
-        << Text(before) << " became " << Text(frame->GetRect());
+    EXPECT_TRUE(PumpUntil([&] {
+        return frame->GetRect() == wxRect(before.x, before.y + 1, before.width, before.height);
+    })) << Text(before)
+        << " became " << Text(frame->GetRect());
     ASSERT_TRUE(Xdotool("key KP_Enter"));
     EXPECT_TRUE(PumpUntil([&] { return !frame->m_bordered; })) << "the keypad's Enter switches it back";
 }

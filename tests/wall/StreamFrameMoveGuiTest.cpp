@@ -51,8 +51,8 @@ TEST_F(StreamFrameMoveTest, MovingShowsTheLabelsOfTheOutputsUnderTheWindowUntilT
     // tested against the outputs' exclusive ones: a window whose last column is
     // 1920 does not reach output 1, one column further it does.
     const std::vector<Case> cases = {
-        {1800, {true, true}}, {2500, {false, true}}, {400, {true, false}}, {1621, {true, false}},
-        {1622, {true, true}}, {1920, {false, true}},
+        {1800, {true, true}},  {2500, {false, true}}, {400, {true, false}},
+        {1621, {true, false}}, {1622, {true, true}},  {1920, {false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("x = " + std::to_string(c.x));

@@ -38,8 +38,8 @@ protected:
     // A window that no library renders into: only its own painting shows.
     StreamFrame* PaintedWindow(const wxPoint& position)
     {
-        auto* frame = new StreamFrame(nullptr, wxID_ANY, "Input 0", position, wxSize(400, 80), kInput, 0, 0, 0, 0,
-                                      0, 0, 0, true);
+        auto* frame =
+            new StreamFrame(nullptr, wxID_ANY, "Input 0", position, wxSize(400, 80), kInput, 0, 0, 0, 0, 0, 0, 0, true);
         g_frameList.Append(frame);
         frame->Show();
         PumpEvents(std::chrono::milliseconds(100));

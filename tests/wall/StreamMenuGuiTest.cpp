@@ -95,16 +95,15 @@ protected:
         // A fake xdg-open first in PATH that appends its arguments, one a line, to Record().
         fs::create_directories(TestFile("bin"));
         const std::string script = TestFile("bin/xdg-open");
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << Record()
-                              << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << Record() << "'\n";
         chmod(script.c_str(), 0755);
         const char* path = std::getenv("PATH");
         m_path.Set("PATH", TestFile("bin") + ":" + (path ? path : "/usr/bin:/bin"));
     }
     StreamFrame* Open(std::uint32_t input)
     {
-        StreamFrame* frame = AddStreamWindow(input, wxPoint(0, 0), wxSize(320, 240), 0, PrescaleSize{0, 0},
-                                             RECT{0, 0, 0, 0});
+        StreamFrame* frame =
+            AddStreamWindow(input, wxPoint(0, 0), wxSize(320, 240), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
         PumpEvents();
         return frame;
     }
@@ -270,8 +269,7 @@ TEST_F(StreamMenuTest, DecoderInformationWithTheConnectedCamera)
     EXPECT_EQ(ControlText("ID_CAMERA_SMDSN"), "SMD-317");
     EXPECT_EQ(ControlText("ID_CURRENT"), "2");
     EXPECT_EQ(ChoiceSelection("ID_CAMERA_MODE"), IP_MODE_DYNAMIC);
-    EXPECT_EQ(ChoiceEntries("ID_CAMERA_INPUT"),
-              (std::vector<std::string>{"2", "3 - camera inactive", "4 - inactive"}));
+    EXPECT_EQ(ChoiceEntries("ID_CAMERA_INPUT"), (std::vector<std::string>{"2", "3 - camera inactive", "4 - inactive"}));
     EXPECT_EQ(ChoiceSelection("ID_CAMERA_INPUT"), 0);
     EXPECT_EQ(ControlText("ID_CAMERA_IP"), "192.168.1.20");
     EXPECT_EQ(ControlText("ID_CAMERA_PORT"), "8080");

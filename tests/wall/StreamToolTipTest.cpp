@@ -83,8 +83,7 @@ TEST(StreamToolTip, CameraLinesOfAConnectedIpInput)
          "\nCamera Type: Maker-2\nIP Address: 192.168.10.21\nChannel: N/A\nPort: 554"},
         {"type 12 has a channel", STREAM_KIND_IP, kConnected, Camera(12),
          "\nCamera Type: Maker-12\nIP Address: 192.168.10.21\nChannel: 3\nPort: 554"},
-        {"RTSP camera shows its command", STREAM_KIND_IP, kConnected,
-         Camera(CAMERA_TYPE_RTSP, "rtsp://10.0.0.5/live"),
+        {"RTSP camera shows its command", STREAM_KIND_IP, kConnected, Camera(CAMERA_TYPE_RTSP, "rtsp://10.0.0.5/live"),
          "\nCamera Type: Maker-36\nRTSP Command: rtsp://10.0.0.5/live"},
         {"camera not connected", STREAM_KIND_IP, STATUS_PRESENT | STATUS_ACTIVE, Camera(2), ""},
         {"not an IP input", STREAM_KIND_RGB, kConnected, Camera(2), ""},
@@ -105,8 +104,7 @@ TEST(StreamToolTip, WithoutAttachmentOnlyTheCameraLinesOrNothing)
     d.camera = Camera(2);
     EXPECT_EQ(BuildStreamToolTip(d, MakerName),
               "\nCamera Type: Maker-2\nIP Address: 192.168.10.21\nChannel: N/A\nPort: 554");
-    EXPECT_EQ(BuildStreamToolTip(d, nullptr),
-              "\nCamera Type: N/A\nIP Address: 192.168.10.21\nChannel: N/A\nPort: 554");
+    EXPECT_EQ(BuildStreamToolTip(d, nullptr), "\nCamera Type: N/A\nIP Address: 192.168.10.21\nChannel: N/A\nPort: 554");
     d.record.status = STATUS_PRESENT | STATUS_ACTIVE;
     EXPECT_EQ(BuildStreamToolTip(d, MakerName), "");
 }
@@ -125,10 +123,10 @@ TEST(StreamToolTip, RtspCommandCutAfterSixtyCharactersNeverInsideOne)
         {"exactly sixty: whole, no dots", sixty, sixty},
         {"sixty-one: cut with dots", sixty + "z", sixty + "..."},
         {"multi-byte sixtieth character kept whole", accented, std::string(59, 'b') + "\xC3\xA9..."},
-        {"a field without its terminator is read to its end only", std::string(255, 'c'),
-         std::string(60, 'c') + "..."},
+        {"a field without its terminator is read to its end only", std::string(255, 'c'), std::string(60, 'c') + "..."},
         {"a stray byte becomes the replacement character", "rtsp://cam\xFF/x", "rtsp://cam\xEF\xBF\xBD/x"},
-        {"a cut-off sequence becomes the replacement character", "rtsp://cam/\xE2\x82", "rtsp://cam/\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a cut-off sequence becomes the replacement character", "rtsp://cam/\xE2\x82",
+         "rtsp://cam/\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a line break cannot add a line", "rtsp://cam/x\nPort: 1", "rtsp://cam/x Port: 1"},
     };
     for (const Case& c : cases) {
@@ -155,8 +153,7 @@ TEST(StreamToolTip, NeverShowsTheCameraPassword)
          "rtsp://admin:***@10.0.0.5/live"},
         {"password in the query", "rtsp://10.0.0.5/live?pwd=wall-secret-17", "wall-secret-17",
          "rtsp://10.0.0.5/live?pwd=***"},
-        {"user without password stays", "rtsp://viewer@10.0.0.5/live", "wall-secret-17",
-         "rtsp://viewer@10.0.0.5/live"},
+        {"user without password stays", "rtsp://viewer@10.0.0.5/live", "wall-secret-17", "rtsp://viewer@10.0.0.5/live"},
         {"an @ after the host is no user", "rtsp://10.0.0.5/a:b@c", "", "rtsp://10.0.0.5/a:b@c"},
     };
     for (const Case& c : cases) {
@@ -175,7 +172,12 @@ TEST(StreamToolTip, ManufacturerNameIsMadeValidText)
     StreamToolTipData d;
     d.record = Record(STREAM_KIND_IP, kConnected);
     d.camera = Camera(2);
-    auto badName = [](int) { return std::string("Mak\xC0\xAF" "er"); };  // an overlong '/'
+    auto badName = [](int) {
+        return std::string(
+            "Mak\xC0\xAF"
+            "er");
+    };  // an overlong '/'
     EXPECT_EQ(BuildStreamToolTip(d, badName),
-              "\nCamera Type: Mak\xEF\xBF\xBD\xEF\xBF\xBD" "er\nIP Address: 192.168.10.21\nChannel: N/A\nPort: 554");
+              "\nCamera Type: Mak\xEF\xBF\xBD\xEF\xBF\xBD"
+              "er\nIP Address: 192.168.10.21\nChannel: N/A\nPort: 554");
 }

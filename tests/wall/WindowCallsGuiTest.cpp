@@ -17,8 +17,8 @@
 namespace {
 
 constexpr long kBorderless = wxBORDER_NONE | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR;
-constexpr long kBordered = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX |
-                           wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
+constexpr long kBordered =
+    wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
 
 // _MOTIF_WM_HINTS as xprop shows it: flags, functions, decorations, ...
 struct MotifHints {
@@ -199,7 +199,8 @@ TEST_F(WindowCallsTest, FrameStyleChangesDecorationsFunctionsTypeAndResizingButN
     PumpEvents();
     EXPECT_EQ(GetWindowHandle(frame), handle);
     const MotifHints bordered = ReadMotifHints(handle);
-    EXPECT_EQ(bordered.decorations & (kDecorBorder | kDecorTitle | kDecorResize), kDecorBorder | kDecorTitle | kDecorResize);
+    EXPECT_EQ(bordered.decorations & (kDecorBorder | kDecorTitle | kDecorResize),
+              kDecorBorder | kDecorTitle | kDecorResize);
     EXPECT_EQ(bordered.decorations & kDecorMinimize, 0u);
     EXPECT_EQ(bordered.functions & (kFuncMove | kFuncResize | kFuncClose | kFuncMaximize),
               kFuncMove | kFuncResize | kFuncClose | kFuncMaximize);

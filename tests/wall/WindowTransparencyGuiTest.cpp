@@ -22,7 +22,10 @@ protected:
         PumpEvents();
     }
 
-    wxFrame* NewFrame() { return new wxFrame(nullptr, wxID_ANY, "test", wxPoint(50, 50), wxSize(200, 75), wxBORDER_NONE); }
+    wxFrame* NewFrame()
+    {
+        return new wxFrame(nullptr, wxID_ANY, "test", wxPoint(50, 50), wxSize(200, 75), wxBORDER_NONE);
+    }
 };
 
 TEST_F(WindowTransparencyTest, SetsTheOpacityPropertyOfShownAndHiddenWindows)

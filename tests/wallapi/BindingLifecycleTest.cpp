@@ -5,7 +5,6 @@
 #include "wallapi/VwApiLoader.h"
 #include "wallsim/TestPattern.h"
 
-
 namespace {
 
 std::vector<std::string> Without(std::vector<std::string> names, const std::string& name)
@@ -45,9 +44,9 @@ TEST_F(BindingTest, InitReadsTheWholeWallInOrder)
     EXPECT_EQ(log[0].Num("width"), 0);
     EXPECT_EQ(log[0].Num("height"), 0);
 
-    std::vector<std::string> expected = {"SetDesktop", "GetEngines", "GetEngines", "GetDesktop",
+    std::vector<std::string> expected = {"SetDesktop",     "GetEngines",     "GetEngines",    "GetDesktop",
                                          "GetInputBoards", "GetInputBoards", "GetInputFPGAs", "GetInputFPGAs",
-                                         "QueryStreams", "QueryStreams"};
+                                         "QueryStreams",   "QueryStreams"};
     for (int i = 0; i < 5; ++i) {
         expected.push_back("GetStreamAttribute");
         expected.push_back("GetStreamAttribute");
@@ -103,8 +102,7 @@ TEST_F(BindingTest, WallWithoutInputsHasNoThreadsButRegistersTheCallback)
     std::size_t mark = Mark();
     binding->Shutdown();
     EXPECT_EQ(g_vwAPI, nullptr);
-    EXPECT_EQ(NamesFrom(mark),
-              (std::vector<std::string>{"SetCameraCallback", "ReleasePreviewSurface", "FreeVWAPI"}));
+    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"SetCameraCallback", "ReleasePreviewSurface", "FreeVWAPI"}));
     EXPECT_EQ(CallsSince(mark, "SetCameraCallback")[0].Num("callback"), 0);
 }
 
@@ -319,8 +317,8 @@ TEST_F(BindingTest, LockFillsTheBufferWithTheInputsPictureInOneCall)
     for (std::int32_t y : {0, height / 2, height - 1}) {
         for (std::int32_t x : {0, width / 3, width - 1}) {
             const PatternColour expected = TestPatternPixel(205, width, height, x, y);
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                    static_cast<std::size_t>(x)) * 4;
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
             EXPECT_EQ(buffer[at], expected.b) << x << "," << y;
             EXPECT_EQ(buffer[at + 1], expected.g) << x << "," << y;
             EXPECT_EQ(buffer[at + 2], expected.r) << x << "," << y;

@@ -14,10 +14,12 @@ TEST(FixedText, CopiesAreBoundedAndNeverCutACharacter)
         {"abc", 10, "abc"},
         {"abcdef", 4, "abc"},
         {"", 4, ""},
-        {"ab\xC3\xA9", 4, "ab"},             // a two-byte character one byte short
+        {"ab\xC3\xA9", 4, "ab"},  // a two-byte character one byte short
         {"ab\xC3\xA9", 5, "ab\xC3\xA9"},
-        {"a\xE2\x82\xAC" "b", 4, "a"},        // a three-byte character cut after two
-        {"\xF0\x9F\x98\x80", 4, ""},         // a four-byte character in a field of three bytes
+        {"a\xE2\x82\xAC"
+         "b",
+         4, "a"},                     // a three-byte character cut after two
+        {"\xF0\x9F\x98\x80", 4, ""},  // a four-byte character in a field of three bytes
         {"\xF0\x9F\x98\x80z", 5, "\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {

@@ -30,9 +30,8 @@ TEST_F(FrameStatisticsTest, RatesOverTheLastTickRoundedAndCapped)
         std::int64_t ms;
         int fps;
     } cases[] = {
-        {120, 2000, 60}, {121, 2000, 61}, {300, 2000, 99}, {0, 2000, 0},
-        {4, 10000, 0},  // 0.4 per second
-        {5, 10000, 1},  // 0.5 per second
+        {120, 2000, 60}, {121, 2000, 61}, {300, 2000, 99}, {0, 2000, 0}, {4, 10000, 0},  // 0.4 per second
+        {5, 10000, 1},                                                                   // 0.5 per second
         {1, 2000, 1},
     };
     std::uint32_t captured = 0;

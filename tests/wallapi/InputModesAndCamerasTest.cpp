@@ -16,12 +16,9 @@ TEST_F(BindingTest, TimingTableRowsAreSentAsStored)
         bool found;
         std::int64_t fourth, fifth;  // horizontal frequency first, then the pixel clock
     } cases[] = {
-        {1024, 768, 60, true, 48000, 65000000},
-        {1024, 768, 43, true, 36000, 44900000},
-        {640, 480, 60, true, 31000, 25175000},
-        {1600, 1200, 85, true, 100006, 229500000},
-        {1024, 768, 50, false, 0, 0},
-        {-1, 0, 0, false, 0, 0},  // the table's end matches nothing
+        {1024, 768, 60, true, 48000, 65000000}, {1024, 768, 43, true, 36000, 44900000},
+        {640, 480, 60, true, 31000, 25175000},  {1600, 1200, 85, true, 100006, 229500000},
+        {1024, 768, 50, false, 0, 0},           {-1, 0, 0, false, 0, 0},  // the table's end matches nothing
     };
     for (const Case& c : cases) {
         std::size_t mark = Mark();

@@ -46,13 +46,11 @@ TEST_F(BindingTest, SourceRegionMustLieWithinTheSource)
         RECT region;
         bool asRegion;
     } cases[] = {
-        {{0, 0, 1600, 1200}, true},    // the whole source as a region
-        {{100, 50, 800, 600}, true},
-        {{0, 0, 0, 0}, false},         // empty: the whole stream
-        {{500, 0, 500, 600}, false},   // right not above left
-        {{0, 0, 1601, 1200}, false},   // past the source's width
-        {{0, 0, 800, 1201}, false},
-        {{-1, 0, 800, 600}, false},
+        {{0, 0, 1600, 1200}, true},                          // the whole source as a region
+        {{100, 50, 800, 600}, true}, {{0, 0, 0, 0}, false},  // empty: the whole stream
+        {{500, 0, 500, 600}, false},                         // right not above left
+        {{0, 0, 1601, 1200}, false},                         // past the source's width
+        {{0, 0, 800, 1201}, false},  {{-1, 0, 800, 600}, false},
     };
     HWND window = Window(1001, RECT{0, 0, 640, 480});
     for (const Case& c : cases) {
@@ -83,11 +81,11 @@ TEST_F(BindingTest, OutputBoundsTakeEveryOutputTheWindowsReachWithExclusiveEdges
         RECT window;
         RECT bounds;
     } cases[] = {
-        {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}},         // ends exactly where output 1 begins
-        {{1900, 0, 1921, 100}, {0, 0, 3840, 1080}},       // reaches one pixel into output 1
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}},    // ends exactly where output 1 begins
+        {{1900, 0, 1921, 100}, {0, 0, 3840, 1080}},  // reaches one pixel into output 1
         {{1920, 500, 2000, 600}, {1920, 0, 3840, 1080}},
-        {{4000, 0, 4100, 100}, {0, 0, 0, 0}},             // reaches no output
-        {{0, 1080, 100, 1200}, {0, 0, 0, 0}},             // below the wall
+        {{4000, 0, 4100, 100}, {0, 0, 0, 0}},  // reaches no output
+        {{0, 1080, 100, 1200}, {0, 0, 0, 0}},  // below the wall
     };
     int handle = 2000;
     for (const Case& c : cases) {

@@ -61,12 +61,9 @@ TEST(OverlayModes, ClearAndSetTheirBits)
         std::uint32_t before;
         std::uint32_t after;
     } cases[] = {
-        {OVERLAY_PRIMARY, 0x8A4, 0x881},      // double/triple bits stay
-        {OVERLAY_DOUBLE_16, 0x8A1, 0x854},
-        {OVERLAY_DOUBLE_32, 0x891, 0x864},
-        {OVERLAY_TRIPLE_16, 0x861, 0x894},
-        {OVERLAY_TRIPLE_32, 0x851, 0x8A4},
-        {OVERLAY_TRIPLE_32, 0x8A4, 0x8A4},
+        {OVERLAY_PRIMARY, 0x8A4, 0x881},  // double/triple bits stay
+        {OVERLAY_DOUBLE_16, 0x8A1, 0x854}, {OVERLAY_DOUBLE_32, 0x891, 0x864}, {OVERLAY_TRIPLE_16, 0x861, 0x894},
+        {OVERLAY_TRIPLE_32, 0x851, 0x8A4}, {OVERLAY_TRIPLE_32, 0x8A4, 0x8A4},
     };
     for (const Case& c : cases) {
         std::uint32_t flags = c.before;
@@ -85,11 +82,8 @@ TEST(Filtering, WordsAndBack)
         std::int32_t filtering;
         std::uint32_t word;
     } cases[] = {
-        {FILTERING_BOB, 0x1000000},
-        {FILTERING_WEAVE, 0x2000000},
-        {FILTERING_TOP_FIELD, 0x4000001},
-        {FILTERING_ADAPTIVE, 0x8000000},
-        {FILTERING_BOTTOM_FIELD, 0x4000002},
+        {FILTERING_BOB, 0x1000000},      {FILTERING_WEAVE, 0x2000000},        {FILTERING_TOP_FIELD, 0x4000001},
+        {FILTERING_ADAPTIVE, 0x8000000}, {FILTERING_BOTTOM_FIELD, 0x4000002},
     };
     for (const Case& c : cases) {
         std::uint32_t word = 0;

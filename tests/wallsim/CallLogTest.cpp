@@ -99,9 +99,9 @@ TEST(CallLog, ScriptedSessionIsLoggedInOrderWithStreamIdsAndNoPassword)
 
     const auto calls = wall.ReadLog();
     const std::vector<std::string> expected = {
-        "SetDesktop", "GetEngines",     "GetEngines",         "GetDesktop",     "QueryStreams",
-        "QueryStreams", "GetStreamAttribute", "OpenStream", "SetStream",      "AttachStreamRegion",
-        "AttachCameraEx", "GetCameraEx", "FreeVWAPI"};
+        "SetDesktop",     "GetEngines",         "GetEngines", "GetDesktop", "QueryStreams",
+        "QueryStreams",   "GetStreamAttribute", "OpenStream", "SetStream",  "AttachStreamRegion",
+        "AttachCameraEx", "GetCameraEx",        "FreeVWAPI"};
     ASSERT_EQ(CallNames(calls), expected);
 
     EXPECT_EQ(calls[0].Num("width"), 0);

@@ -49,13 +49,14 @@ TEST_F(ControlFifoTest, CommandsFromSuccessiveWritersTakeEffect)
 
 TEST_F(ControlFifoTest, OneWriteOfManyLinesWithCommentsBadLinesAndCrLf)
 {
-    ASSERT_TRUE(wall.WriteControl("# a comment\r\n"
-                                  "counters 102 4294967290 5\r\n"
-                                  "status 101 sleepy\n"  // bad: changes nothing, the rest still runs
-                                  "\n"
-                                  "report 101 width=-5\n"  // bad
-                                  "signal 206 width=800 height=600\n"
-                                  "unforce all"));
+    ASSERT_TRUE(
+        wall.WriteControl("# a comment\r\n"
+                          "counters 102 4294967290 5\r\n"
+                          "status 101 sleepy\n"  // bad: changes nothing, the rest still runs
+                          "\n"
+                          "report 101 width=-5\n"  // bad
+                          "signal 206 width=800 height=600\n"
+                          "unforce all"));
     EXPECT_TRUE(WaitUntil([&] { return StreamOf(api, 206).width == 800; }));
     EXPECT_EQ(StreamOf(api, 206).height, 600);
     EXPECT_EQ(api.GetNumFrameCaptured(102), 4294967290u);

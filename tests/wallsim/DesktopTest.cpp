@@ -41,17 +41,16 @@ TEST_P(SizelessDesktopTest, KeepsSizeAndKeyAndTakesTheModeAndAnyOverlayBits)
     EXPECT_EQ(d.flags, GetParam().expected) << std::hex << d.flags;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, SizelessDesktopTest,
-    ::testing::Values(
-        // The program's start: Dynamic XY alone keeps triple overlay at 32 bits.
-        FlagCase{0x8a4, 0x800, 0x8a4}, FlagCase{0x4a4, 0x800, 0x8a4},
-        // Static: every mode bit cleared.
-        FlagCase{0x810000a4, 0x0, 0xa4},
-        // Dynamic 32 MB replaces Dynamic XY; a bit the program does not name stays.
-        FlagCase{0x8a4 | 0x100, 0x82000000, 0x820001a4},
-        // An overlay choice replaces the overlay bits.
-        FlagCase{0x8a4, 0x800 | 0x1, 0x801}, FlagCase{0x8a4, 0x800 | 0x4 | 0x10 | 0x40, 0x854}));
+INSTANTIATE_TEST_SUITE_P(Flags, SizelessDesktopTest,
+                         ::testing::Values(
+                             // The program's start: Dynamic XY alone keeps triple overlay at 32 bits.
+                             FlagCase{0x8a4, 0x800, 0x8a4}, FlagCase{0x4a4, 0x800, 0x8a4},
+                             // Static: every mode bit cleared.
+                             FlagCase{0x810000a4, 0x0, 0xa4},
+                             // Dynamic 32 MB replaces Dynamic XY; a bit the program does not name stays.
+                             FlagCase{0x8a4 | 0x100, 0x82000000, 0x820001a4},
+                             // An overlay choice replaces the overlay bits.
+                             FlagCase{0x8a4, 0x800 | 0x1, 0x801}, FlagCase{0x8a4, 0x800 | 0x4 | 0x10 | 0x40, 0x854}));
 
 TEST(Desktop, RecordWithASizeTakesSizeAndKeyColour)
 {

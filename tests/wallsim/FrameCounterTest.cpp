@@ -26,8 +26,8 @@ protected:
     const VwApiTable& api = wall.Api();
 };
 
-#define EXPECT_FRAMES(actual, expected)     \
-    EXPECT_GE(actual, expected);            \
+#define EXPECT_FRAMES(actual, expected) \
+    EXPECT_GE(actual, expected);        \
     EXPECT_LE(actual, (expected) + kSlack)
 
 TEST_F(FrameCounterTest, ClosedStreamsAndInputsWithoutSignalCountNothing)

@@ -21,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr PatternColour kBackground = {90, 100, 110};  // a colour the wall never paints
-constexpr int kPaintWaitMs = 4000;                      // generous for the sanitizer builds
+constexpr int kPaintWaitMs = 4000;                     // generous for the sanitizer builds
 
 // What a window should show: a source rectangle of an input, turned.
 struct Picture {
@@ -61,9 +61,9 @@ std::string PictureMismatch(const TestWindow::Shot& shot, const Picture& p, std:
                 AdjustColour(TestPatternPixel(p.id, p.sourceWidth, p.sourceHeight, s.x, s.y), p.colour);
             const PatternColour got = shot.At(x, y);
             if (got != want && wrong++ == 0)
-                first << "window (" << x << "," << y << ") source (" << s.x << "," << s.y << "): got "
-                      << int(got.r) << "," << int(got.g) << "," << int(got.b) << " want " << int(want.r) << ","
-                      << int(want.g) << "," << int(want.b);
+                first << "window (" << x << "," << y << ") source (" << s.x << "," << s.y << "): got " << int(got.r)
+                      << "," << int(got.g) << "," << int(got.b) << " want " << int(want.r) << "," << int(want.g) << ","
+                      << int(want.b);
         }
     }
     return wrong ? std::to_string(wrong) + " wrong, first " + first.str() : std::string();
@@ -211,22 +211,54 @@ TEST_F(RenderTest, WindowShowsTheSourceRectangleTurnedAndScaled)
     // Each case re-attaches the same window: a new region or setting replaces the last.
     const Case cases[] = {
         {"whole source", 0, noRect, noRect, Input101(), {{0.30, 0.5, 0.30, 0.5}, {0.797, 0.05, 0.797, 0.05}}},
-        {"region", 0, noRect, {960, 540, 1920, 1080}, Input101({960, 540, 1920, 1080}),
+        {"region",
+         0,
+         noRect,
+         {960, 540, 1920, 1080},
+         Input101({960, 540, 1920, 1080}),
          {{0.30, 0.5, 0.30, 0.5}, {0.797, 0.2, 0.797, 0.2}}},
-        {"crop without region", crop, {480, 0, 1440, 540}, noRect, Input101({480, 0, 1440, 540}),
+        {"crop without region",
+         crop,
+         {480, 0, 1440, 540},
+         noRect,
+         Input101({480, 0, 1440, 540}),
          {{0.30, 0.5, 0.30, 0.5}, {0.797, 0.05, 0.797, 0.05}}},
-        {"region before crop", crop, {480, 0, 1440, 540}, {0, 540, 960, 1080}, Input101({0, 540, 960, 1080}),
+        {"region before crop",
+         crop,
+         {480, 0, 1440, 540},
+         {0, 540, 960, 1080},
+         Input101({0, 540, 960, 1080}),
          {{0.30, 0.5, 0.30, 0.5}, {0.797, 0.8, 0.797, 0.8}}},
-        {"region partly outside the source", 0, noRect, {1440, 900, 2400, 1500}, Input101({1440, 900, 1920, 1080}),
+        {"region partly outside the source",
+         0,
+         noRect,
+         {1440, 900, 2400, 1500},
+         Input101({1440, 900, 1920, 1080}),
          {{0.30, 0.5, 0.30, 0.5}, {0.797, 0.8, 0.797, 0.8}}},
         // Clockwise: the source's top (the id stripe) runs down the window's right edge.
-        {"rotate 90", SETTING_ROTATE_90, noRect, noRect, Input101({0, 0, 1920, 1080}, 1),
+        {"rotate 90",
+         SETTING_ROTATE_90,
+         noRect,
+         noRect,
+         Input101({0, 0, 1920, 1080}, 1),
          {{0.95, 0.797, 0.797, 0.05}, {0.2, 0.3, 0.3, 0.8}}},
-        {"rotate 180", SETTING_ROTATE_180, noRect, noRect, Input101({0, 0, 1920, 1080}, 2),
+        {"rotate 180",
+         SETTING_ROTATE_180,
+         noRect,
+         noRect,
+         Input101({0, 0, 1920, 1080}, 2),
          {{0.203, 0.95, 0.797, 0.05}, {0.7, 0.2, 0.3, 0.8}}},
-        {"rotate 270", SETTING_ROTATE_270, noRect, noRect, Input101({0, 0, 1920, 1080}, 3),
+        {"rotate 270",
+         SETTING_ROTATE_270,
+         noRect,
+         noRect,
+         Input101({0, 0, 1920, 1080}, 3),
          {{0.05, 0.203, 0.797, 0.05}, {0.8, 0.7, 0.3, 0.8}}},
-        {"rotate 90 with region", SETTING_ROTATE_90, noRect, {960, 0, 1920, 540}, Input101({960, 0, 1920, 540}, 1),
+        {"rotate 90 with region",
+         SETTING_ROTATE_90,
+         noRect,
+         {960, 0, 1920, 540},
+         Input101({960, 0, 1920, 540}, 1),
          {{0.95, 0.797, 0.797, 0.05}, {0.2, 0.3, 0.3, 0.8}}},
     };
     for (const Case& c : cases) {

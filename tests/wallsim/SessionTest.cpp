@@ -42,12 +42,13 @@ std::set<std::string> DynamicSymbols(const std::string& library)
 std::set<std::string> ExpectedExports()
 {
     std::set<std::string> names(g_vwEntryPointNames, g_vwEntryPointNames + kVwApiEntryPointCount);
-    const char* control[] = {"command", "set_signal", "set_status", "report_stream", "report_stray_stream",
-                             "set_frame_counters", "fire_camera_event", "force_result", "clear_forced_result",
-                             "set_camera_delay", "set_camera_silent", "set_sync_camera_reports",
-                             "set_preview_grant", "set_preview_refuse", "set_fill_answer_one", "advance_time",
-                             "set_rendering",
-                             "reset", "wait_camera_idle", "is_stream_open", "get_attachments"};
+    const char* control[] = {"command",           "set_signal",          "set_status",
+                             "report_stream",     "report_stray_stream", "set_frame_counters",
+                             "fire_camera_event", "force_result",        "clear_forced_result",
+                             "set_camera_delay",  "set_camera_silent",   "set_sync_camera_reports",
+                             "set_preview_grant", "set_preview_refuse",  "set_fill_answer_one",
+                             "advance_time",      "set_rendering",       "reset",
+                             "wait_camera_idle",  "is_stream_open",      "get_attachments"};
     for (const char* c : control)
         names.insert(std::string("wallsim_") + c);
     return names;

@@ -189,7 +189,8 @@ TEST_F(StreamTest, InputIndexesAreNotStreamIds)
              StreamRecord r = {};
              return api.SetStream(id, &r);
          }},
-        {"SetStreamInputPhaseAdjust", [&](std::int32_t id) -> std::int64_t { return api.SetStreamInputPhaseAdjust(id, 1); }},
+        {"SetStreamInputPhaseAdjust",
+         [&](std::int32_t id) -> std::int64_t { return api.SetStreamInputPhaseAdjust(id, 1); }},
         {"CloseStream", [&](std::int32_t id) -> std::int64_t { return api.CloseStream(id); }},
         {"GetNumFrameCaptured", [&](std::int32_t id) -> std::int64_t { return api.GetNumFrameCaptured(id); }},
         {"GetCameraEx",

@@ -56,15 +56,15 @@ TestWindow::TestWindow(std::int32_t width, std::int32_t height, PatternColour ba
     m_masks[0] = visual->red_mask;
     m_masks[1] = visual->green_mask;
     m_masks[2] = visual->blue_mask;
-    const unsigned long bg = Scale(background.r, m_masks[0]) | Scale(background.g, m_masks[1]) |
-                             Scale(background.b, m_masks[2]);
+    const unsigned long bg =
+        Scale(background.r, m_masks[0]) | Scale(background.g, m_masks[1]) | Scale(background.b, m_masks[2]);
     const Window root = DefaultRootWindow(m_display);
     XSetWindowAttributes attributes;
     attributes.background_pixel = bg;
     attributes.override_redirect = True;  // no window manager moves or frames it
-    m_window = XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                             CopyFromParent, InputOutput, CopyFromParent,
-                             CWBackPixel | CWOverrideRedirect, &attributes);
+    m_window =
+        XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
     m_width = width;
     m_height = height;
     int eventBase = 0, errorBase = 0;
@@ -116,8 +116,8 @@ void TestWindow::Fill(PatternColour colour)
     if (!m_window)
         return;
     GC gc = XCreateGC(m_display, m_window, 0, nullptr);
-    XSetForeground(m_display, gc, Scale(colour.r, m_masks[0]) | Scale(colour.g, m_masks[1]) |
-                                      Scale(colour.b, m_masks[2]));
+    XSetForeground(m_display, gc,
+                   Scale(colour.r, m_masks[0]) | Scale(colour.g, m_masks[1]) | Scale(colour.b, m_masks[2]));
     XFillRectangle(m_display, m_window, gc, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
     XFreeGC(m_display, gc);
     XSync(m_display, False);

@@ -43,8 +43,7 @@ TEST_P(WallShapeTest, CountsMatchTheWallFileAndArraysFillTheSameNumber)
 
 INSTANTIATE_TEST_SUITE_P(Walls, WallShapeTest,
                          ::testing::Values(WallShape{"", 4, 3, 3, 6}, WallShape{"default-like.ini", 4, 3, 3, 6},
-                                           WallShape{"no-gpu.ini", 0, 1, 0, 1},
-                                           WallShape{"no-inputs.ini", 1, 0, 0, 0},
+                                           WallShape{"no-gpu.ini", 0, 1, 0, 1}, WallShape{"no-inputs.ini", 1, 0, 0, 0},
                                            WallShape{"mixed-inputs.ini", 2, 2, 2, 5}),
                          [](const auto& info) {
                              std::string name = *info.param.file ? info.param.file : "builtin";
@@ -68,7 +67,8 @@ TEST(DefaultWall, IsTwoByTwoOutputsWithIdsThatAreNotIndexes)
 
     EngineRecord engines[4] = {};
     ASSERT_EQ(api.GetEngines(engines), 4u);
-    const RECT expected[4] = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}};
+    const RECT expected[4] = {
+        {0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}, {1920, 1080, 3840, 2160}};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(std::memcmp(&engines[i].bounds, &expected[i], sizeof(RECT)), 0) << "engine " << i;
 
