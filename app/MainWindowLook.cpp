@@ -8,8 +8,10 @@
 #include <cstdlib>
 
 #include "app/MainWindowLook.h"
+#include "wall/PanelPages.h"
 #include "app/MoveTest.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "platform/Shell.h"
 #include "wall/DragEnd.h"
@@ -37,22 +39,6 @@ void ApplyBackgroundColour(wxWindow* window)
     };
     window->SetBackgroundColour(
         wxColour(component("ID_STRING_RED"), component("ID_STRING_GREEN"), component("ID_STRING_BLUE")));
-}
-
-void MakeDefaultButton(wxWindow* panel, const char* name)
-{
-    if (!panel)
-        return;
-    if (auto* button = dynamic_cast<wxButton*>(panel->FindWindow(XRCID(name))))
-        button->SetDefault();
-}
-
-void SwitchPanel(wxWindow* from, wxWindow* to)
-{
-    if (from)
-        from->Hide();
-    if (to)
-        to->Show();
 }
 
 void tsFrame::OnIdle(wxIdleEvent& event)

@@ -23,6 +23,7 @@
 #include "app/StartModes.h"
 #include "app/UiControls.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/SpinRange.h"
 #include "platform/Registry.h"

@@ -18,6 +18,7 @@
 #include "wall/IdentifyGPU.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 
@@ -169,6 +170,8 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_passCounter(0)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    // The texts of every message are the labels of the panels this window carries.
+    SetUiTextRoot(this);
     // The window itself shows the icon that start-up installed for every window.
     const wxIcon icon = InstalledAppIcon();
     if (icon.IsOk())
@@ -186,6 +189,8 @@ tsFrame::~tsFrame()
     // thread still running (the close sequence never ran) must not outlive the
     // window it queues to.
     StopStreamsChangedThread();
+    if (UiTextRoot() == this)
+        SetUiTextRoot(nullptr);
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

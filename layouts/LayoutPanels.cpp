@@ -14,8 +14,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/MainWindowLook.h"
+#include "wall/PanelPages.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutCapture.h"
 #include "layouts/LayoutFile.h"

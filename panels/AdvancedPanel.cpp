@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/CustomEvents.h"
-#include "app/MainWindowLook.h"
+#include "wall/PanelPages.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "panels/AdvancedPanelRules.h"

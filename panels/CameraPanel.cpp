@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/MainWindowLook.h"
+#include "wall/PanelPages.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "panels/CameraPanel.h"

@@ -13,8 +13,9 @@
 
 #include <cstdint>
 
-#include "app/MainWindowLook.h"
+#include "wall/PanelPages.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "panels/PanelControls.h"

@@ -1,6 +1,7 @@
 // The create panel's statistics button: one dialog for the whole run, shown
 // again on later presses.
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/StreamGridDialog.h"
 

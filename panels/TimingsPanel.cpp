@@ -10,8 +10,9 @@
 #include <array>
 #include <string>
 
-#include "app/MainWindowLook.h"
+#include "wall/PanelPages.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/TimingsFields.h"
 

@@ -13,8 +13,9 @@
 
 #include "DecoderInfo.h"
 #include "StreamCapture.h"
-#include "app/MainWindowLook.h"
+#include "wall/PanelPages.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/PanelControls.h"
 #include "platform/Shell.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/gui/MainWindowFixture.h"

@@ -15,6 +15,7 @@
 
 #include "app/StartUp.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/SpinRange.h"
 #include "platform/gui/WindowCalls.h"

@@ -22,6 +22,7 @@
 
 #include "app/CustomEvents.h"
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutCapture.h"
 #include "layouts/LayoutFile.h"

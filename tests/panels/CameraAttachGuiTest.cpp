@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/PanelControls.h"
 #include "tests/gui/GuiTestSupport.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "platform/WindowGeometry.h"

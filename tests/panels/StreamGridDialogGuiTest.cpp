@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/StreamGridDialog.h"
 #include "tests/gui/GuiTestSupport.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/TimingsFields.h"
 #include "tests/gui/GuiTestSupport.h"
