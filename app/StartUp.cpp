@@ -329,6 +329,7 @@ bool StartApplication(const std::vector<std::string>& arguments)
         TearDown();
         return false;
     }
+    g_mainFrame->MakePanels();
 
     g_mainFrame->Centre(wxBOTH);
     g_mainFrame->SetTitle(StringLabel("ID_STRING_NAME") + " - x64");

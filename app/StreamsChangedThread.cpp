@@ -2,7 +2,7 @@
 
 #include <wx/event.h>
 
-#include "CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/tsFrame.h"
 #include "platform/Event.h"
 

@@ -6,7 +6,7 @@
 #include <wx/spinctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/UiLookup.h"
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
@@ -194,6 +194,8 @@ tsFrame::~tsFrame()
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
+
+void tsFrame::MakePanels() {}
 
 std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
 

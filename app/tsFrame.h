@@ -60,6 +60,10 @@ public:
     // Repaints every stream window of an input (its description changed).
     void RefreshStreamWindows(int input);
 
+    // Makes the classes of the panels once start-up has loaded the panels and
+    // found every control; each class finds its own controls then.
+    void MakePanels();
+
     void StartStreamsChangedThread();
     void StopStreamsChangedThread();
 

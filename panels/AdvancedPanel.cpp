@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "wall/PanelPages.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"

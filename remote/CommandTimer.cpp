@@ -7,7 +7,7 @@
 #include "CommandHandOff.h"
 #include "ListenerThreads.h"
 #include "Snapshot.h"
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutGeometry.h"
 #include "layouts/LayoutLoadRequest.h"

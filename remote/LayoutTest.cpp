@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/StartModes.h"
 #include "app/tsFrame.h"
 #include "layouts/DataPaths.h"

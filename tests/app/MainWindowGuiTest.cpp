@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "tests/gui/MainWindowFixture.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/StreamsChangedThread.h"
 #include "platform/Event.h"
 #include "tests/gui/GuiTestSupport.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/UiLookup.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CustomEvents.h"
+#include "wall/CustomEvents.h"
 #include "app/StartModes.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutLoadRequest.h"
