@@ -7,7 +7,11 @@
 #include <wx/xrc/xmlres.h>
 
 #include "wall/CustomEvents.h"
+#include "app/MainWindowStreamMenu.h"
+#include "app/CreateFormInput.h"
 #include "app/UiLookup.h"
+#include "panels/CameraPanel.h"
+#include "panels/TimingsPanel.h"
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
@@ -156,8 +160,6 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     : wxFrame(parent, id, title, position, size, style, "frame"),
       m_vwAPI(),
       m_trayIcon(),
-      m_cameraAddressWidth(0),
-      m_cameraAddressHeight(0),
       m_streamsChangedThread(),
       m_streamsChangedStop(nullptr),
       m_commandTimer(this, TIMER_COMMAND),
@@ -189,13 +191,23 @@ tsFrame::~tsFrame()
     // thread still running (the close sequence never ran) must not outlive the
     // window it queues to.
     StopStreamsChangedThread();
+    if (GetStreamMenuActions() == m_streamMenu.get())
+        SetStreamMenuActions(nullptr);
     if (UiTextRoot() == this)
         SetUiTextRoot(nullptr);
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
 
-void tsFrame::MakePanels() {}
+void tsFrame::MakePanels()
+{
+    m_cameraPanel = std::make_unique<CameraPanel>(
+        g_cameraPanel, CameraPanel::MainWindowCalls{[this] { return ChosenCreateInput(m_easyMode); },
+                                                    [this] { RefreshInputList(false); }});
+    m_timingsPanel = std::make_unique<TimingsPanel>(g_customPanel, [this] { RefreshInputList(false); });
+    m_streamMenu = std::make_unique<MainWindowStreamMenu>(*this);
+    SetStreamMenuActions(m_streamMenu.get());
+}
 
 std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
 

@@ -9,8 +9,8 @@
 // StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
 // the create-window panel; TilingCommands.cpp, StreamGridHandlers.cpp and
 // TimingsPanel.cpp beside it the bulk commands, the statistics dialog and the
-// custom timings; panels/AdvancedPanel.cpp the advanced panel;
-// panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
+// custom timings (forwarded from tsFrameTimings.cpp); panels/AdvancedPanel.cpp
+// the advanced panel; tsFrameCamera.cpp the IP-camera panel's forwarders;
 // layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
 // layouts/LayoutPanels.cpp the layout restore and the save, restore and delete
 // panels.
@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,9 @@
 #include "platform/WinTypes.h"
 #include "wallapi/vwAPIClass.h"
 
+class CameraPanel;
+class MainWindowStreamMenu;
+class TimingsPanel;
 class wxInputEvent;
 class wxItemContainer;
 class wxSpinEvent;
@@ -125,6 +129,8 @@ public:
     void OnCameraManufacturer(wxCommandEvent& event);
     void OnCameraAdd(wxCommandEvent& event);
     void OnDoneCamera(wxCommandEvent& event);
+    // The camera panel, which tests drive as well.
+    CameraPanel* GetCameraPanel() { return m_cameraPanel.get(); }
 
     // Replaces the open stream windows by those of a layout file
     // (layouts/LayoutRestore.cpp).
@@ -156,7 +162,7 @@ public:
     bool FillLayoutList(wxItemContainer* list);
     // Bulk windows, previews, GPU identification (panels/TilingCommands.cpp);
     // statistics dialog (panels/StreamGridHandlers.cpp); custom input timings
-    // (panels/TimingsPanel.cpp).
+    // (app/tsFrameTimings.cpp).
     void OnCreateBoard(wxCommandEvent& event);
     void OnCreateAll(wxCommandEvent& event);
     void OnAddPreview(wxCommandEvent& event);
@@ -181,9 +187,6 @@ public:
 
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
-    std::int32_t m_cameraAddressWidth;
-    std::int32_t m_cameraAddressHeight;
-    std::map<std::string, std::int32_t> m_cameraManufacturers;
     std::vector<FilterChoice> m_filterChoices;
     std::thread m_streamsChangedThread;
     HANDLE m_streamsChangedStop;
@@ -200,6 +203,10 @@ public:
     std::uint32_t m_passCounter;
 
 private:
+    std::unique_ptr<CameraPanel> m_cameraPanel;
+    std::unique_ptr<TimingsPanel> m_timingsPanel;
+    std::unique_ptr<MainWindowStreamMenu> m_streamMenu;  // installed while the panels exist
+
     wxDECLARE_EVENT_TABLE();
 };
 

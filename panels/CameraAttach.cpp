@@ -1,23 +1,25 @@
 // The IP-camera panel's add button: a new stream window of the chosen input,
 // placed as the create panel places it, with the camera the panel describes.
 
+#include <wx/button.h>
+#include <wx/toplevel.h>
+
 #include <cstdint>
 
-#include "app/tsFrame.h"
 #include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
-#include "panels/PanelControls.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/StreamFrame.h"
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
 
-void tsFrame::OnCameraAdd(wxCommandEvent&)
+void CameraPanel::AddCamera(bool easyMode, const DesktopRecord& desktop, wxTopLevelWindow* mainWindow)
 {
     if (!g_vwAPI)
         return;
     StreamWindowForm form;
-    if (ReadStreamWindowForm(m_easyMode, m_vwAPI.m_desktop, this, &form)) {
+    if (ReadStreamWindowForm(easyMode, desktop, mainWindow, &form)) {
         CameraRecord camera;
         const CameraRecordWipe wipe(camera);  // the binding keeps its own copy
         FillCameraRecord(camera);
@@ -25,12 +27,12 @@ void tsFrame::OnCameraAdd(wxCommandEvent&)
             AddStreamWindow(form.input, form.position, form.size, form.frameRate, form.prescale, form.region, &camera);
         RefreshAfterCameraAdd(frame->m_input);
     }
-    RaiseShownWindow(this);
+    RaiseShownWindow(mainWindow);
 }
 
-void RefreshAfterCameraAdd(unsigned input)
+void CameraPanel::RefreshAfterCameraAdd(unsigned input)
 {
-    if (!g_vwAPI || !g_mainFrame)
+    if (!g_vwAPI)
         return;
     const std::uint32_t count = g_vwAPI->GetStreamCount();
     const std::int32_t board = input < count ? g_vwAPI->GetStreamRecord(static_cast<int>(input)).board : 0;
@@ -42,8 +44,8 @@ void RefreshAfterCameraAdd(unsigned input)
     } else {
         g_vwAPI->GetStream(static_cast<int>(input));
     }
-    EnableControl("ID_CAMERA_ADD", false);
-    g_mainFrame->RefreshCameraInputs();
-    g_mainFrame->RefreshInputList(false);
-    EnableControl("ID_CAMERA_ADD", true);
+    m_add->Enable(false);
+    RefreshCameraInputs();
+    m_calls.refreshInputList();
+    m_add->Enable(true);
 }

@@ -1,79 +1,83 @@
-// The IP-camera panel ("CameraFunc"): the camera of an IP decoder input by its
-// manufacturer, address, protocol and format, the switch between the address
-// and the RTSP layout, the record shown and the record built, and the inputs
-// of the input's board. The password stays in its masked field and the record.
+#include "panels/CameraPanel.h"
+
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
-#include <cstring>
 #include <string>
+#include <utility>
 
-#include "wall/PanelPages.h"
-#include "app/UiLookup.h"
-#include "app/tsFrame.h"
-#include "panels/CameraPanel.h"
 #include "panels/CameraPanelRules.h"
-#include "panels/PanelControls.h"
-#include "wall/WallState.h"
+#include "panels/ChoicePosition.h"
+#include "wall/PanelPages.h"
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/FixedText.h"
 #include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
 
 namespace {
 
-// The eight controls of the port, channel, user-name and password rows.
-const char* const kLoginRows[] = {"ID_TEXT_CHANNEL",  "ID_CAMERA_CHANNEL", "ID_TEXT_PORT",     "ID_CAMERA_PORT",
-                                  "ID_TEXT_USERNAME", "ID_USERNAME",       "ID_TEXT_PASSWORD", "ID_PASSWORD"};
-
-std::int32_t SelectedCameraType()
-{
-    const wxChoice* choice = FindControl<wxChoice>("ID_CAMERA_MANUFACTURER");
-    if (!choice || choice->GetSelection() == wxNOT_FOUND || !g_mainFrame)
-        return 0;
-    return g_mainFrame->GetCameraType(choice->GetStringSelection().utf8_string());
-}
-
-std::string MainWindowManufacturerName(int type)
-{
-    return g_mainFrame ? g_mainFrame->GetManufacturerName(type) : std::string("N/A");
-}
-
-// The input choice of the create panel in use.
-const char* CurrentInputChoice()
-{
-    return g_mainFrame && g_mainFrame->m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT";
-}
-
-void Repaint(wxWindow* panel)
-{
-    if (!panel)
-        return;
-    panel->Refresh(true);
-    panel->Update();
-}
+// Texts are set literally: a field without its text event, a label without mnemonics.
+void SetText(wxTextCtrl* field, const std::string& text) { field->ChangeValue(wxString::FromUTF8(text)); }
+void SetText(wxStaticText* label, const std::string& text) { label->SetLabelText(wxString::FromUTF8(text)); }
+std::string TextOf(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
 
 }  // namespace
 
-void tsFrame::InitCameraManufacturers()
+CameraPanel::CameraPanel(wxPanel* panel, MainWindowCalls calls)
+    : m_panel(panel),
+      m_calls(std::move(calls)),
+      m_board(XRCCTRL(*panel, "ID_CURRENT", wxStaticText)),
+      m_ipMode(XRCCTRL(*panel, "ID_CAMERA_MODE", wxChoice)),
+      m_decoderAddress(XRCCTRL(*panel, "ID_CAMERA_SMDIP", wxStaticText)),
+      m_decoderVersion(XRCCTRL(*panel, "ID_CAMERA_SMDVER", wxStaticText)),
+      m_decoderSerial(XRCCTRL(*panel, "ID_CAMERA_SMDSN", wxStaticText)),
+      m_inputs(XRCCTRL(*panel, "ID_CAMERA_INPUT", wxChoice)),
+      m_manufacturer(XRCCTRL(*panel, "ID_CAMERA_MANUFACTURER", wxChoice)),
+      m_addressLabel(XRCCTRL(*panel, "ID_TEXT_IPADDRESS", wxStaticText)),
+      m_address(XRCCTRL(*panel, "ID_CAMERA_IP", wxTextCtrl)),
+      m_port(XRCCTRL(*panel, "ID_CAMERA_PORT", wxTextCtrl)),
+      m_channel(XRCCTRL(*panel, "ID_CAMERA_CHANNEL", wxTextCtrl)),
+      m_protocol(XRCCTRL(*panel, "ID_CAMERA_PROTOCOL", wxChoice)),
+      m_format(XRCCTRL(*panel, "ID_CAMERA_FORMAT", wxChoice)),
+      m_userLabel(XRCCTRL(*panel, "ID_TEXT_USERNAME", wxStaticText)),
+      m_user(XRCCTRL(*panel, "ID_USERNAME", wxTextCtrl)),
+      m_passwordLabel(XRCCTRL(*panel, "ID_TEXT_PASSWORD", wxStaticText)),
+      m_password(XRCCTRL(*panel, "ID_PASSWORD", wxTextCtrl)),
+      m_resolution(XRCCTRL(*panel, "ID_CAMERA_RES", wxStaticText)),
+      m_add(XRCCTRL(*panel, "ID_CAMERA_ADD", wxButton)),
+      m_loginRows{XRCCTRL(*panel, "ID_TEXT_CHANNEL", wxStaticText),
+                  m_channel,
+                  XRCCTRL(*panel, "ID_TEXT_PORT", wxStaticText),
+                  m_port,
+                  m_userLabel,
+                  m_user,
+                  m_passwordLabel,
+                  m_password}
 {
-    ClearChoice("ID_CAMERA_MANUFACTURER");
-    for (const CameraManufacturer& m : CameraManufacturers())
-        m_cameraManufacturers[m.name] = m.type;
-    ClearChoice("ID_CAMERA_MANUFACTURER");
-    for (const auto& entry : m_cameraManufacturers)
-        AppendEntry("ID_CAMERA_MANUFACTURER", entry.first);
-    SelectEntry("ID_CAMERA_MANUFACTURER", 0);
-    g_manufacturerName = MainWindowManufacturerName;
 }
 
-std::int32_t tsFrame::GetCameraType(const std::string& name) const
+void CameraPanel::InitCameraManufacturers()
+{
+    m_manufacturer->Clear();
+    for (const CameraManufacturer& m : CameraManufacturers())
+        m_cameraManufacturers[m.name] = m.type;
+    m_manufacturer->Clear();
+    for (const auto& entry : m_cameraManufacturers)
+        m_manufacturer->Append(wxString::FromUTF8(entry.first));
+    SelectPosition(*m_manufacturer, 0);
+}
+
+std::int32_t CameraPanel::GetCameraType(const std::string& name) const
 {
     const auto found = m_cameraManufacturers.find(name);
     return found != m_cameraManufacturers.end() ? found->second : 0;
 }
 
-std::string tsFrame::GetManufacturerName(std::int32_t type) const
+std::string CameraPanel::GetManufacturerName(std::int32_t type) const
 {
     for (const auto& entry : m_cameraManufacturers)
         if (entry.second == type)
@@ -81,116 +85,113 @@ std::string tsFrame::GetManufacturerName(std::int32_t type) const
     return "N/A";
 }
 
-void tsFrame::UpdateCameraChoices()
+std::int32_t CameraPanel::SelectedCameraType() const
 {
-    EnableControl("ID_CAMERA_FORMAT", false);
-    EnableControl("ID_CAMERA_PROTOCOL", false);
+    if (m_manufacturer->GetSelection() == wxNOT_FOUND)
+        return 0;
+    return GetCameraType(m_manufacturer->GetStringSelection().utf8_string());
+}
+
+void CameraPanel::UpdateCameraChoices()
+{
+    m_format->Enable(false);
+    m_protocol->Enable(false);
     const std::int32_t type = SelectedCameraType();
-    // The address field's own size, before the RTSP layout first widens it.
-    if (m_cameraAddressWidth == 0 && m_cameraAddressHeight == 0)
-        if (const wxWindow* address = FindControl<wxWindow>("ID_CAMERA_IP")) {
-            m_cameraAddressWidth = address->GetSize().GetWidth();
-            m_cameraAddressHeight = address->GetSize().GetHeight();
-        }
+    if (m_cameraAddressWidth == 0 && m_cameraAddressHeight == 0) {
+        m_cameraAddressWidth = m_address->GetSize().GetWidth();
+        m_cameraAddressHeight = m_address->GetSize().GetHeight();
+    }
     SetCameraAddressMode(type == CAMERA_RTSP);
 
     const bool login = CameraUsesLogin(type);
-    for (const char* name : {"ID_USERNAME", "ID_PASSWORD", "ID_TEXT_USERNAME", "ID_TEXT_PASSWORD"})
-        EnableControl(name, login);
-    SetControlText("ID_USERNAME", "");
-    SetControlText("ID_PASSWORD", "");
+    for (wxWindow* control : {static_cast<wxWindow*>(m_user), static_cast<wxWindow*>(m_password),
+                              static_cast<wxWindow*>(m_userLabel), static_cast<wxWindow*>(m_passwordLabel)})
+        control->Enable(login);
+    SetText(m_user, "");
+    SetText(m_password, "");
 
     const CameraChoices choices = CameraChoicesFor(type);
     if (!choices.protocols.empty()) {
-        ClearChoice("ID_CAMERA_PROTOCOL");
+        m_protocol->Clear();
         for (const CameraProtocolEntry& entry : choices.protocols)
-            AppendEntry("ID_CAMERA_PROTOCOL", entry.name);
-        SelectEntry("ID_CAMERA_PROTOCOL", choices.preselected);
-        EnableControl("ID_CAMERA_PROTOCOL", true);
+            m_protocol->Append(wxString::FromUTF8(entry.name));
+        SelectPosition(*m_protocol, choices.preselected);
+        m_protocol->Enable(true);
     }
     if (!choices.formats.empty()) {
-        ClearChoice("ID_CAMERA_FORMAT");
+        m_format->Clear();
         for (const CameraFormatEntry& entry : choices.formats)
-            AppendEntry("ID_CAMERA_FORMAT", entry.name);
-        SelectEntry("ID_CAMERA_FORMAT", 0);
-        EnableControl("ID_CAMERA_FORMAT", true);
+            m_format->Append(wxString::FromUTF8(entry.name));
+        SelectPosition(*m_format, 0);
+        m_format->Enable(true);
     }
-    EnableControl("ID_CAMERA_CHANNEL", CameraUsesChannel(type));
+    m_channel->Enable(CameraUsesChannel(type));
 }
 
-void tsFrame::SetCameraAddressMode(bool rtsp)
+void CameraPanel::SetCameraAddressMode(bool rtsp)
 {
-    wxWindow* address = FindControl<wxWindow>("ID_CAMERA_IP");
     if (rtsp) {
-        for (const char* name : kLoginRows)
-            ShowControl(name, false);
-        const wxWindow* port = FindControl<wxWindow>("ID_CAMERA_PORT");
-        if (address && port)
-            address->SetSize(port->GetPosition().x + port->GetSize().GetWidth() - address->GetPosition().x,
-                             address->GetSize().GetHeight());
-        SetControlText("ID_TEXT_IPADDRESS", "RTSP Cmd: ");
+        for (wxWindow* control : m_loginRows)
+            control->Show(false);
+        m_address->SetSize(m_port->GetPosition().x + m_port->GetSize().GetWidth() - m_address->GetPosition().x,
+                           m_address->GetSize().GetHeight());
+        SetText(m_addressLabel, "RTSP Cmd: ");
     } else {
-        if (address && m_cameraAddressWidth != 0 && m_cameraAddressHeight != 0)
-            address->SetSize(m_cameraAddressWidth, m_cameraAddressHeight);
-        for (const char* name : kLoginRows)
-            ShowControl(name, true);
-        SetControlText("ID_TEXT_IPADDRESS", "IP Address:");
+        if (m_cameraAddressWidth != 0 && m_cameraAddressHeight != 0)
+            m_address->SetSize(m_cameraAddressWidth, m_cameraAddressHeight);
+        for (wxWindow* control : m_loginRows)
+            control->Show(true);
+        SetText(m_addressLabel, "IP Address:");
     }
-    Repaint(g_cameraPanel);
+    m_panel->Refresh(true);
+    m_panel->Update();
 }
 
-void tsFrame::FillCameraFields(const CameraRecord& record)
+void CameraPanel::FillCameraFields(const CameraRecord& record)
 {
-    SetControlText("ID_CAMERA_IP", CameraAddressText(record));
+    SetText(m_address, CameraAddressText(record));
     const std::string name = GetManufacturerName(record.type);
-    if (wxChoice* manufacturer = FindControl<wxChoice>("ID_CAMERA_MANUFACTURER")) {
-        const int position = manufacturer->FindString(wxString::FromUTF8(name), true);
-        if (name != "N/A" && position != wxNOT_FOUND)
-            manufacturer->SetSelection(position);
-    }
+    const int position = m_manufacturer->FindString(wxString::FromUTF8(name), true);
+    if (name != "N/A" && position != wxNOT_FOUND)
+        m_manufacturer->SetSelection(position);
     UpdateCameraChoices();
     // The choices follow the manufacturer now selected, which a type without a name left as it was.
     const std::int32_t type = SelectedCameraType();
     if (type == CAMERA_AXIS)
-        SelectEntry("ID_CAMERA_PROTOCOL", AxisProtocolPosition(record.protocol));
-    SelectEntry("ID_CAMERA_FORMAT", CameraFormatPosition(type, record.format));
+        SelectPosition(*m_protocol, AxisProtocolPosition(record.protocol));
+    SelectPosition(*m_format, CameraFormatPosition(type, record.format));
     if (record.port != 0)
-        SetControlText("ID_CAMERA_PORT", std::to_string(record.port));
-    SetControlText("ID_CAMERA_CHANNEL", std::to_string(record.channel));
-    SetControlText("ID_CAMERA_RES", std::to_string(record.width) + " x " + std::to_string(record.height));
-    SetControlText("ID_USERNAME", FixedFieldText(record.user, sizeof record.user));
-    SetControlText("ID_PASSWORD", FixedFieldText(record.password, sizeof record.password));
+        SetText(m_port, std::to_string(record.port));
+    SetText(m_channel, std::to_string(record.channel));
+    SetText(m_resolution, std::to_string(record.width) + " x " + std::to_string(record.height));
+    SetText(m_user, FixedFieldText(record.user, sizeof record.user));
+    SetText(m_password, FixedFieldText(record.password, sizeof record.password));
 }
 
-void FillCameraRecord(CameraRecord& out)
+void CameraPanel::FillCameraRecord(CameraRecord& out) const
 {
     // The password's text goes straight into its member, and is wiped there
     // once the record holds it: no copy of it outlives the record.
-    CameraPanelValues values{SelectedCameraType(),
-                             ControlText("ID_CAMERA_IP"),
-                             ControlText("ID_CAMERA_PORT"),
-                             ControlText("ID_CAMERA_CHANNEL"),
-                             ControlText("ID_USERNAME"),
-                             ControlText("ID_PASSWORD"),
-                             ChoiceSelection("ID_CAMERA_PROTOCOL"),
-                             ChoiceSelection("ID_CAMERA_FORMAT")};
+    CameraPanelValues values{SelectedCameraType(),       TextOf(m_address),       TextOf(m_port),
+                             TextOf(m_channel),          TextOf(m_user),          TextOf(m_password),
+                             m_protocol->GetSelection(), m_format->GetSelection()};
     BuildCameraRecord(values, out);
     WipeText(values.password);
 }
 
-void tsFrame::RefreshCameraInputs()
+void CameraPanel::RefreshCameraInputs()
 {
-    if (!g_vwAPI || !g_cameraPanel || !g_cameraPanel->IsShown())
+    if (!g_vwAPI || !m_panel->IsShown())
         return;
-    const int c = ChoiceSelection(CurrentInputChoice());
+    const int c = m_calls.chosenInput();
     const std::uint32_t count = g_vwAPI->GetStreamCount();
     if (c < 0 || static_cast<std::uint32_t>(c) >= count)
         return;
     const StreamRecord chosen = g_vwAPI->GetStreamRecord(c);
     if (chosen.kind != STREAM_KIND_IP)
         return;
-    const int previous = ChoiceSelection("ID_CAMERA_INPUT");
-    ClearChoice("ID_CAMERA_INPUT");
+    const int previous = m_inputs->GetSelection();
+    m_inputs->Clear();
     for (std::uint32_t j = 0; j < count; ++j) {
         const StreamRecord record = g_vwAPI->GetStreamRecord(static_cast<int>(j));
         if (record.board != chosen.board)
@@ -200,27 +201,57 @@ void tsFrame::RefreshCameraInputs()
             entry += " - inactive";
         else if (!(record.status & STATUS_CAMERA_CONNECTED))
             entry += " - camera inact...";
-        AppendEntry("ID_CAMERA_INPUT", entry);
+        m_inputs->Append(wxString::FromUTF8(entry));
         if (record.id == chosen.id)
-            SetControlText("ID_CAMERA_RES", (record.status & STATUS_CAMERA_CONNECTED)
-                                                ? std::to_string(record.width) + " x " + std::to_string(record.height)
-                                                : std::string("N/A"));
+            SetText(m_resolution, (record.status & STATUS_CAMERA_CONNECTED)
+                                      ? std::to_string(record.width) + " x " + std::to_string(record.height)
+                                      : std::string("N/A"));
     }
-    SelectEntry("ID_CAMERA_INPUT", previous);
+    SelectPosition(*m_inputs, previous);
 }
 
-void tsFrame::OnCameraManufacturer(wxCommandEvent&)
+void CameraPanel::ShowDecoder(int input, const StreamRecord& record, const DecoderTexts& texts)
 {
-    // The protocol and format lists always belong to the manufacturer shown.
-    UpdateCameraChoices();
+    SetText(m_port, "");
+    SetText(m_address, "");
+    SetText(m_channel, "");
+    SelectPosition(*m_protocol, 0);
+
+    SetText(m_decoderAddress, texts.address);
+    SetText(m_decoderVersion, texts.version);
+    SetText(m_decoderSerial, texts.serial);
+
+    const std::int32_t board = record.board;
+    SelectPosition(*m_ipMode, g_vwAPI->GetIPInputMode(board));
+    m_inputs->Clear();
+    int entries = 0;
+    for (std::uint32_t i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
+        const StreamRecord other = g_vwAPI->GetStreamRecord(static_cast<int>(i));
+        if (other.board != board)
+            continue;
+        m_inputs->Append(wxString::FromUTF8(DecoderInputEntry(i, g_vwAPI->IsStreamReady(static_cast<int>(i)),
+                                                              (other.status & STATUS_CAMERA_CONNECTED) != 0)));
+        if (other.id == record.id)
+            SelectPosition(*m_inputs, entries);
+        ++entries;
+    }
+    SetText(m_board, std::to_string(board));
+
+    if (record.status & STATUS_CAMERA_CONNECTED) {
+        CameraRecord camera = g_vwAPI->GetCameraRecord(input);
+        const CameraRecordWipe wipe(camera);  // the password field has its own copy now
+        FillCameraFields(camera);
+    } else {
+        SetText(m_resolution, "N/A");
+        SetText(m_port, "");
+        SetText(m_address, "");
+        UpdateCameraChoices();
+    }
+    m_panel->Show();
 }
 
-void tsFrame::OnDoneCamera(wxCommandEvent&)
+void CameraPanel::Done(wxWindow* createForm)
 {
-    wxWindow* next = m_easyMode ? g_easyPanel : g_createPanel;
-    MakeDefaultButton(next, "ID_CREATE_ADD");
-    if (g_cameraPanel)
-        g_cameraPanel->Hide();
-    if (next)
-        next->Show();
+    MakeDefaultButton(createForm, "ID_CREATE_ADD");
+    SwitchPanel(m_panel, createForm);
 }

@@ -1,62 +1,68 @@
-// The custom input-timings panel ("CustomFunc"): the library's one list of
-// custom input modes, shown, extended by one mode, replaced by one mode or
-// emptied. The panel keeps nothing of its own.
+#include "panels/TimingsPanel.h"
+
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
-#include <array>
 #include <string>
+#include <utility>
 
-#include "wall/PanelPages.h"
-#include "app/UiLookup.h"
-#include "wall/UiTexts.h"
-#include "app/tsFrame.h"
 #include "panels/TimingsFields.h"
+#include "wall/PanelPages.h"
+#include "wall/UiTexts.h"
+#include "wallapi/vwAPIClass.h"
 
 namespace {
 
-// Shows the eight values of a mode besides width, height and refresh.
-void ShowModeLabels(const InputModeRecord& mode)
+const char* const kModeLabels[] = {"ID_MODE_PCLOCK", "ID_MODE_HFREQ", "ID_MODE_HFP",   "ID_MODE_HSYNC",
+                                   "ID_MODE_HBP",    "ID_MODE_VFP",   "ID_MODE_VSYNC", "ID_MODE_VBP"};
+
+}  // namespace
+
+TimingsPanel::TimingsPanel(wxPanel* panel, std::function<void()> refreshInputList)
+    : m_panel(panel),
+      m_refreshInputList(std::move(refreshInputList)),
+      m_list(XRCCTRL(*panel, "ID_LIST_TIMINGS", wxChoice))
 {
-    const std::pair<const char*, std::int32_t> labels[] = {
-        {"ID_MODE_PCLOCK", mode.pixelClock}, {"ID_MODE_HFREQ", mode.hFrequency}, {"ID_MODE_HFP", mode.hFrontPorch},
-        {"ID_MODE_HSYNC", mode.hSync},       {"ID_MODE_HBP", mode.hBackPorch},   {"ID_MODE_VFP", mode.vFrontPorch},
-        {"ID_MODE_VSYNC", mode.vSync},       {"ID_MODE_VBP", mode.vBackPorch}};
-    for (const auto& label : labels)
-        if (wxStaticText* text = FindControl<wxStaticText>(label.first))
-            text->SetLabel(wxString::Format("%d", label.second));
+    for (std::size_t i = 0; i < m_modeLabels.size(); ++i)
+        m_modeLabels[i] = XRCCTRL(*panel, kModeLabels[i], wxStaticText);
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i] = XRCCTRL(*panel, kTimingFields[i], wxTextCtrl);
 }
 
-// The mode at the list's selected position; false without one.
-bool SelectedMode(InputModeRecord& mode)
+void TimingsPanel::ShowModeLabels(const InputModeRecord& mode)
 {
-    const wxChoice* list = FindControl<wxChoice>("ID_LIST_TIMINGS");
-    if (!list || !g_vwAPI || list->GetSelection() == wxNOT_FOUND)
+    const std::int32_t values[] = {mode.pixelClock, mode.hFrequency,  mode.hFrontPorch, mode.hSync,
+                                   mode.hBackPorch, mode.vFrontPorch, mode.vSync,       mode.vBackPorch};
+    for (std::size_t i = 0; i < m_modeLabels.size(); ++i)
+        m_modeLabels[i]->SetLabel(wxString::Format("%d", values[i]));
+}
+
+bool TimingsPanel::SelectedMode(InputModeRecord& mode) const
+{
+    if (!g_vwAPI || m_list->GetSelection() == wxNOT_FOUND)
         return false;
-    return g_vwAPI->GetInputMode(&mode, static_cast<std::uint32_t>(list->GetSelection()));
+    return g_vwAPI->GetInputMode(&mode, static_cast<std::uint32_t>(m_list->GetSelection()));
 }
 
-// Reads the library's list into the choice and shows entry 0; an empty list
-// shows "0" in the mode labels only when opening.
-void RefillTimings(bool opening)
+void TimingsPanel::RefillTimings(bool opening)
 {
     if (!g_vwAPI)
         return;
-    wxChoice* list = FindControl<wxChoice>("ID_LIST_TIMINGS");
-    if (list)
-        list->Clear();
-    if (g_vwAPI->LoadInputModeList() && list) {
+    m_list->Clear();
+    if (g_vwAPI->LoadInputModeList()) {
         for (std::uint32_t i = 0; i < g_vwAPI->m_modeCount; ++i) {
             InputModeRecord mode{};
             if (g_vwAPI->GetInputMode(&mode, i))
-                list->Append(wxString::FromUTF8(TimingEntry(mode)));
+                m_list->Append(wxString::FromUTF8(TimingEntry(mode)));
         }
     }
-    if (list && list->GetCount() > 0)
-        list->SetSelection(0);
+    if (m_list->GetCount() > 0)
+        m_list->SetSelection(0);
     InputModeRecord mode{};
     if (SelectedMode(mode))
         ShowModeLabels(mode);
@@ -64,72 +70,61 @@ void RefillTimings(bool opening)
         ShowModeLabels(InputModeRecord{});
 }
 
-std::array<std::string, 11> FieldTexts()
+bool TimingsPanel::ReadFields(wxWindow* parent, InputModeRecord& mode) const
 {
     std::array<std::string, 11> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (const wxTextCtrl* field = FindControl<wxTextCtrl>(kTimingFields[i]))
-            texts[i] = field->GetValue().utf8_string();
-    return texts;
-}
-
-// The fields' mode; false, after the operator was told, when one is not a number.
-bool ReadFields(wxWindow* parent, InputModeRecord& mode)
-{
-    if (ParseTimingFields(FieldTexts(), mode) < 0)
+        texts[i] = m_fields[i]->GetValue().utf8_string();
+    if (ParseTimingFields(texts, mode) < 0)
         return true;
     wxMessageBox(StringLabel("ID_STRING_NUMBER"), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR, parent);
     return false;
 }
 
-// Has every input re-read from the library, then the input labels rebuilt.
-void ReReadInputs(tsFrame& frame)
+void TimingsPanel::ReReadInputs()
 {
     for (std::uint32_t i = 0; i < g_vwAPI->GetStreamCount(); ++i)
         g_vwAPI->GetStream(static_cast<int>(i));
-    frame.RefreshInputList(false);
+    m_refreshInputList();
 }
 
-}  // namespace
-
-void tsFrame::OnCreateTimings(wxCommandEvent&)
+void TimingsPanel::Open(wxWindow* createForm)
 {
-    if (g_createPanel)
-        g_createPanel->Hide();
+    if (createForm)
+        createForm->Hide();
     RefillTimings(true);
-    if (g_customPanel)
-        g_customPanel->Show();
+    m_panel->Show();
 }
 
-void tsFrame::OnTimingSelected(wxCommandEvent&)
+void TimingsPanel::ShowSelectedMode()
 {
     InputModeRecord mode{};
     if (SelectedMode(mode))
         ShowModeLabels(mode);
 }
 
-void tsFrame::OnAddTimings(wxCommandEvent&)
+void TimingsPanel::AddTimings(wxWindow* parent)
 {
     if (!g_vwAPI)
         return;
     InputModeRecord mode{};
-    if (ReadFields(this, mode)) {
+    if (ReadFields(parent, mode)) {
         g_vwAPI->AddInputMode(mode.width, mode.height, mode.refresh, mode.pixelClock, mode.hFrequency, mode.hFrontPorch,
                               mode.hSync, mode.hBackPorch, mode.vFrontPorch, mode.vSync, mode.vBackPorch);
         // The library takes its time before the list reads back changed.
         wxMilliSleep(1000);
         RefillTimings(false);
     }
-    ReReadInputs(*this);
+    ReReadInputs();
 }
 
-void tsFrame::OnReplaceTimings(wxCommandEvent&)
+void TimingsPanel::ReplaceTimings(wxWindow* parent)
 {
     if (!g_vwAPI)
         return;
     // One mistyped field must not replace the whole list by a junk mode.
     InputModeRecord mode{};
-    if (!ReadFields(this, mode))
+    if (!ReadFields(parent, mode))
         return;
     g_vwAPI->ReplaceInputModeList(mode.width, mode.height, mode.refresh, mode.pixelClock, mode.hFrequency,
                                   mode.hFrontPorch, mode.hSync, mode.hBackPorch, mode.vFrontPorch, mode.vSync,
@@ -137,23 +132,19 @@ void tsFrame::OnReplaceTimings(wxCommandEvent&)
     RefillTimings(false);
 }
 
-void tsFrame::OnResetTimings(wxCommandEvent&)
+void TimingsPanel::ResetTimings()
 {
     if (!g_vwAPI)
         return;
     g_vwAPI->ResetInputModeList();
     RefillTimings(false);
-    for (const char* name : kTimingFields)
-        if (wxTextCtrl* field = FindControl<wxTextCtrl>(name))
-            field->ChangeValue("0");
-    ReReadInputs(*this);
+    for (wxTextCtrl* field : m_fields)
+        field->ChangeValue("0");
+    ReReadInputs();
 }
 
-void tsFrame::OnDoneCustom(wxCommandEvent&)
+void TimingsPanel::Done(wxWindow* createForm)
 {
-    MakeDefaultButton(g_createPanel, "ID_CREATE_ADD");
-    if (g_customPanel)
-        g_customPanel->Hide();
-    if (g_createPanel)
-        g_createPanel->Show();
+    MakeDefaultButton(createForm, "ID_CREATE_ADD");
+    SwitchPanel(m_panel, createForm);
 }

@@ -1,12 +1,9 @@
 #include "StreamMenu.h"
 
 #include <wx/app.h>
-#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/panel.h>
-#include <wx/textctrl.h>
 
 #include <cstring>
 #include <string>
@@ -14,14 +11,12 @@
 #include "DecoderInfo.h"
 #include "StreamCapture.h"
 #include "wall/PanelPages.h"
-#include "app/UiLookup.h"
+#include "wall/StreamMenuActions.h"
 #include "wall/UiTexts.h"
-#include "app/tsFrame.h"
-#include "panels/PanelControls.h"
 #include "platform/Shell.h"
-#include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwApiLoader.h"
 #include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(StreamMenu, wxMenu)
@@ -34,19 +29,6 @@ wxEND_EVENT_TABLE()
 namespace {
 
 int IndexOf(const StreamFrame& frame) { return static_cast<int>(frame.m_input); }
-
-// Selects the input in both create forms' choices and shows its description.
-void SelectInput(int input)
-{
-    SelectEntry("ID_CREATE_INPUT", input);
-    SelectEntry("ID_CREATE_INPUTEASY", input);
-    wxTextCtrl* text = FindControl<wxTextCtrl>("ID_DESC");
-    if (!text)
-        return;
-    text->Clear();
-    if (const char* description = g_vwAPI->GetStreamDescription(input))
-        text->AppendText(wxString::FromUTF8(description));
-}
 
 }  // namespace
 
@@ -80,20 +62,22 @@ void StreamMenu::OnAdvancedOptions(wxCommandEvent&)
 
 void StreamFrame::ShowAdvancedSettings()
 {
-    if (!g_vwAPI || !g_mainFrame)
+    StreamMenuActions* actions = GetStreamMenuActions();
+    if (!g_vwAPI || !actions)
         return;
-    MakeDefaultButton(g_advancedPanel, "ID_APPLY_ADV");
-    SelectInput(static_cast<int>(m_input));
-    g_mainFrame->ShowAdvancedSettings(m_input, false);
+    MakeDefaultButton(actions->AdvancedPage(), "ID_APPLY_ADV");
+    actions->SelectInput(static_cast<int>(m_input));
+    actions->ShowAdvancedSettings(m_input);
 }
 
 void StreamMenu::OnCaptureImage(wxCommandEvent&)
 {
     const StreamFrame* owner = Owner();
-    if (!owner || !g_vwAPI || !g_mainFrame)
+    StreamMenuActions* actions = GetStreamMenuActions();
+    if (!owner || !g_vwAPI || !actions)
         return;
     const unsigned input = owner->m_input;
-    wxFileName path = g_mainFrame->GetImagesDir();
+    wxFileName path = actions->ImagesDir();
     {
         wxLogNull quiet;  // a folder that cannot be made is no message, as a failed save is none
         if (!path.DirExists() && !path.Mkdir(0777, wxPATH_MKDIR_FULL))
@@ -110,11 +94,12 @@ void StreamMenu::OnCaptureImage(wxCommandEvent&)
 void StreamMenu::OnIPDecoderConfiguration(wxCommandEvent&)
 {
     const StreamFrame* owner = Owner();
-    if (!owner || !g_vwAPI || !g_mainFrame)
+    StreamMenuActions* actions = GetStreamMenuActions();
+    if (!owner || !g_vwAPI || !actions)
         return;
     const int n = IndexOf(*owner);
-    MakeDefaultButton(g_cameraPanel, "ID_CAMERA_ENABLE");
-    SelectInput(n);
+    MakeDefaultButton(actions->CameraPage(), "ID_CAMERA_ENABLE");
+    actions->SelectInput(n);
     const StreamRecord record = g_vwAPI->GetStreamRecord(n);
     if (record.kind != STREAM_KIND_IP)
         return;
@@ -127,50 +112,10 @@ void StreamMenu::OnIPDecoderConfiguration(wxCommandEvent&)
     if (!answered || !g_vwAPI->IsStreamReady(n)) {
         // The window may close while the box is open; nothing of it is used afterwards.
         wxMessageBox(StringLabel("ID_STRING_SMD_ERROR"), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_INFORMATION,
-                     g_mainFrame);
+                     actions->MainWindow());
         return;
     }
-
-    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel, g_licensePanel,
-                g_aboutPanel, g_easyPanel, g_advancedPanel, g_customPanel});
-    SetControlText("ID_CAMERA_PORT", "");
-    SetControlText("ID_CAMERA_IP", "");
-    SetControlText("ID_CAMERA_CHANNEL", "");
-    SelectEntry("ID_CAMERA_PROTOCOL", 0);
-
-    const DecoderTexts texts = DecoderInfoTexts(info);
-    SetControlText("ID_CAMERA_SMDIP", texts.address);
-    SetControlText("ID_CAMERA_SMDVER", texts.version);
-    SetControlText("ID_CAMERA_SMDSN", texts.serial);
-
-    const std::int32_t board = record.board;
-    SelectEntry("ID_CAMERA_MODE", g_vwAPI->GetIPInputMode(board));
-    ClearChoice("ID_CAMERA_INPUT");
-    int entries = 0;
-    for (std::uint32_t i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
-        const StreamRecord other = g_vwAPI->GetStreamRecord(static_cast<int>(i));
-        if (other.board != board)
-            continue;
-        AppendEntry("ID_CAMERA_INPUT", DecoderInputEntry(i, g_vwAPI->IsStreamReady(static_cast<int>(i)),
-                                                         (other.status & STATUS_CAMERA_CONNECTED) != 0));
-        if (other.id == record.id)
-            SelectEntry("ID_CAMERA_INPUT", entries);
-        ++entries;
-    }
-    SetControlText("ID_CURRENT", std::to_string(board));
-
-    if (record.status & STATUS_CAMERA_CONNECTED) {
-        CameraRecord camera = g_vwAPI->GetCameraRecord(n);
-        const CameraRecordWipe wipe(camera);  // the password field has its own copy now
-        g_mainFrame->FillCameraFields(camera);
-    } else {
-        SetControlText("ID_CAMERA_RES", "N/A");
-        SetControlText("ID_CAMERA_PORT", "");
-        SetControlText("ID_CAMERA_IP", "");
-        g_mainFrame->UpdateCameraChoices();
-    }
-    if (g_cameraPanel)
-        g_cameraPanel->Show();
+    actions->ShowDecoderConfiguration(n, record, DecoderInfoTexts(info));
 }
 
 void PopupStreamMenu(StreamFrame& frame, const wxPoint& position)

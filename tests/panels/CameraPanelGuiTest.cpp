@@ -150,7 +150,7 @@ TEST_F(CameraPanelTest, RecordsShownSelectTheirProtocolAndFormat)
     g_mainFrame->FillCameraFields(Camera(30, 0, FORMAT_H264));
     EXPECT_EQ(ChoiceSelection("ID_CAMERA_FORMAT"), wxNOT_FOUND);
     CameraRecord built;
-    FillCameraRecord(built);
+    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
     EXPECT_EQ(built.type, 30);
     EXPECT_EQ(built.format, FORMAT_MPEG4);
     EXPECT_EQ(built.protocol, 7u);  // Panasonic's first entry, as Sony's
@@ -179,16 +179,16 @@ TEST_F(CameraPanelTest, PickingAManufacturerRebuildsItsChoices)
     EXPECT_EQ(ControlText("ID_PASSWORD"), "");
     EXPECT_FALSE(IsControlEnabled("ID_PASSWORD"));
     CameraRecord built;
-    FillCameraRecord(built);
+    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
     EXPECT_EQ(built.format, FORMAT_DEFAULT);  // "MPEG2" selected
     SelectEntry("ID_CAMERA_FORMAT", 1);
-    FillCameraRecord(built);
+    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
     EXPECT_EQ(built.format, FORMAT_MPEG4);
 
     Pick("Mavix");
     EXPECT_TRUE(IsControlEnabled("ID_CAMERA_CHANNEL"));
     Pick("Bosch");  // the disabled choices keep Optelecom's entries, yet the record is Bosch's
-    FillCameraRecord(built);
+    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
     EXPECT_EQ(built.type, 15);
     EXPECT_EQ(built.format, FORMAT_DEFAULT);
     EXPECT_EQ(built.protocol, 0u);
@@ -206,7 +206,7 @@ TEST_F(CameraPanelTest, RecordBuiltFromWhatThePanelShows)
     SelectEntry("ID_CAMERA_PROTOCOL", wxNOT_FOUND);
     SelectEntry("ID_CAMERA_FORMAT", 1);
     CameraRecord r;
-    FillCameraRecord(r);
+    g_mainFrame->GetCameraPanel()->FillCameraRecord(r);
     const unsigned char ip[4] = {10, 1, 2, 3};
     EXPECT_EQ(std::memcmp(&r.ip, ip, 4), 0);
     EXPECT_EQ(r.port, 554);
@@ -218,7 +218,7 @@ TEST_F(CameraPanelTest, RecordBuiltFromWhatThePanelShows)
     EXPECT_EQ(r.async, 0);
 
     SetControlText("ID_CAMERA_IP", "10.1.2.300");
-    FillCameraRecord(r);
+    g_mainFrame->GetCameraPanel()->FillCameraRecord(r);
     EXPECT_EQ(r.ip, 0xFFFFFFFFu);
 }
 

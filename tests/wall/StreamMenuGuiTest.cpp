@@ -26,6 +26,7 @@
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/StreamMenu.h"
+#include "wall/StreamMenuActions.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
@@ -311,6 +312,99 @@ TEST_F(StreamMenuTest, DecoderInformationWithoutACameraAndWhenTheDecoderIsSilent
     EXPECT_EQ(modals.shown[0].caption, StringLabel("ID_STRING_ERROR").utf8_string());
     EXPECT_FALSE(g_cameraPanel->IsShown());
     EXPECT_TRUE(g_dialogPanel->IsShown());
+}
+
+// Records, in order, what the menu asks of the main window, and does nothing else.
+class RecordedActions : public StreamMenuActions {
+public:
+    explicit RecordedActions(wxFileName images) : m_images(std::move(images)), m_previous(GetStreamMenuActions())
+    {
+        SetStreamMenuActions(this);
+    }
+    ~RecordedActions() override { SetStreamMenuActions(m_previous); }
+
+    wxWindow* MainWindow() override { return Record("MainWindow", nullptr); }
+    wxWindow* AdvancedPage() override { return Record("AdvancedPage", nullptr); }
+    wxWindow* CameraPage() override { return Record("CameraPage", nullptr); }
+    void SelectInput(int input) override { calls.push_back("SelectInput " + std::to_string(input)); }
+    void ShowAdvancedSettings(unsigned input) override
+    {
+        calls.push_back("ShowAdvancedSettings " + std::to_string(input));
+    }
+    wxFileName ImagesDir() override { return Record("ImagesDir", m_images); }
+    void ShowDecoderConfiguration(int input, const StreamRecord& record, const DecoderTexts& texts) override
+    {
+        calls.push_back("ShowDecoderConfiguration " + std::to_string(input) + " id " + std::to_string(record.id) + " " +
+                        texts.serial + " " + texts.address);
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    template <class T>
+    T Record(const char* call, T result)
+    {
+        calls.push_back(call);
+        return result;
+    }
+    wxFileName m_images;
+    StreamMenuActions* m_previous;
+};
+
+TEST_F(StreamMenuTest, EachCommandAsksTheMainWindowInItsOrder)
+{
+    wxFileName images = wxFileName::DirName(wxString::FromUTF8(TestFile("stills")));
+    struct Case {
+        std::uint32_t input;
+        int command;
+        bool silentDecoder;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {3, STREAMMENU_ADVANCED, false, {"AdvancedPage", "SelectInput 3", "ShowAdvancedSettings 3"}},
+        {0, STREAMMENU_CAPTURE, false, {"ImagesDir"}},
+        {2,
+         STREAMMENU_IP_DECODER,
+         false,
+         {"CameraPage", "SelectInput 2", "ShowDecoderConfiguration 2 id 317 SMD-317 10.0.2.31"}},
+        // Not an IP input: the page and the input are prepared, nothing shown.
+        {0, STREAMMENU_IP_DECODER, false, {"CameraPage", "SelectInput 0"}},
+        // The decoder does not answer: its box belongs to the main window.
+        {3, STREAMMENU_IP_DECODER, true, {"CameraPage", "SelectInput 3", "MainWindow"}},
+    };
+    for (const Case& c : cases) {
+        StreamMenu menu(Open(c.input));
+        RecordedActions actions(images);
+        if (c.silentDecoder)
+            sim.force_result("GetSMD", 0);
+        modals.shown.clear();
+        Command(menu, c.command);
+        sim.clear_forced_result("GetSMD");
+        EXPECT_EQ(actions.calls, c.calls) << "input " << c.input << ", command " << c.command;
+        EXPECT_EQ(modals.shown.size(), c.silentDecoder ? 1u : 0u) << "input " << c.input;
+    }
+    // The still went into the folder the main window named.
+    images.SetFullName("Stream0.bmp");
+    EXPECT_EQ(Opened(1), std::vector<std::string>{images.GetFullPath().utf8_string()});
+}
+
+TEST_F(StreamMenuTest, WithoutTheMainWindowsActionsTheMenuDoesNothing)
+{
+    StreamMenu menu(Open(2));
+    menu.AppendItems();
+    StreamMenuActions* installed = GetStreamMenuActions();
+    ASSERT_NE(installed, nullptr);
+    SetStreamMenuActions(nullptr);
+    const std::size_t mark = Mark();
+    for (int id : {STREAMMENU_ADVANCED, STREAMMENU_CAPTURE, STREAMMENU_IP_DECODER})
+        Command(menu, id);
+    SetStreamMenuActions(installed);
+    EXPECT_TRUE(NamesFrom(mark).empty());
+    EXPECT_TRUE(g_dialogPanel->IsShown());
+    EXPECT_FALSE(g_advancedPanel->IsShown());
+    EXPECT_FALSE(g_cameraPanel->IsShown());
+    EXPECT_TRUE(modals.shown.empty());
+    EXPECT_TRUE(Opened(0).empty());
 }
 
 TEST_F(StreamMenuTest, MenuOfAWindowThatHasGoneDoesNothing)

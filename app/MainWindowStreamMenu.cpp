@@ -1,0 +1,25 @@
+#include "app/MainWindowStreamMenu.h"
+
+#include "app/CreateFormInput.h"
+#include "app/tsFrame.h"
+#include "panels/CameraPanel.h"
+#include "panels/PanelControls.h"
+
+wxWindow* MainWindowStreamMenu::MainWindow() { return &m_frame; }
+
+wxWindow* MainWindowStreamMenu::AdvancedPage() { return g_advancedPanel; }
+
+wxWindow* MainWindowStreamMenu::CameraPage() { return g_cameraPanel; }
+
+void MainWindowStreamMenu::SelectInput(int input) { ShowInputInCreateForms(input); }
+
+void MainWindowStreamMenu::ShowAdvancedSettings(unsigned input) { m_frame.ShowAdvancedSettings(input, false); }
+
+wxFileName MainWindowStreamMenu::ImagesDir() { return m_frame.GetImagesDir(); }
+
+void MainWindowStreamMenu::ShowDecoderConfiguration(int input, const StreamRecord& record, const DecoderTexts& texts)
+{
+    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel, g_licensePanel,
+                g_aboutPanel, g_easyPanel, g_advancedPanel, g_customPanel});
+    m_frame.GetCameraPanel()->ShowDecoder(input, record, texts);
+}

@@ -1,0 +1,69 @@
+// The main window's IP-camera handlers: each forwards to the camera panel.
+#include <string>
+
+#include "app/tsFrame.h"
+#include "panels/CameraPanel.h"
+#include "wall/WallState.h"
+
+void tsFrame::InitCameraManufacturers()
+{
+    if (!m_cameraPanel)
+        return;
+    m_cameraPanel->InitCameraManufacturers();
+    // The stream windows' tool tips name a camera by this panel's manufacturers.
+    g_manufacturerName = [](int type) {
+        return g_mainFrame ? g_mainFrame->GetManufacturerName(type) : std::string("N/A");
+    };
+}
+
+std::int32_t tsFrame::GetCameraType(const std::string& name) const
+{
+    return m_cameraPanel ? m_cameraPanel->GetCameraType(name) : 0;
+}
+
+std::string tsFrame::GetManufacturerName(std::int32_t type) const
+{
+    return m_cameraPanel ? m_cameraPanel->GetManufacturerName(type) : std::string("N/A");
+}
+
+void tsFrame::UpdateCameraChoices()
+{
+    if (m_cameraPanel)
+        m_cameraPanel->UpdateCameraChoices();
+}
+
+void tsFrame::SetCameraAddressMode(bool rtsp)
+{
+    if (m_cameraPanel)
+        m_cameraPanel->SetCameraAddressMode(rtsp);
+}
+
+void tsFrame::FillCameraFields(const CameraRecord& record)
+{
+    if (m_cameraPanel)
+        m_cameraPanel->FillCameraFields(record);
+}
+
+void tsFrame::RefreshCameraInputs()
+{
+    if (m_cameraPanel)
+        m_cameraPanel->RefreshCameraInputs();
+}
+
+void tsFrame::OnCameraManufacturer(wxCommandEvent&)
+{
+    // The protocol and format lists always belong to the manufacturer shown.
+    UpdateCameraChoices();
+}
+
+void tsFrame::OnCameraAdd(wxCommandEvent&)
+{
+    if (m_cameraPanel)
+        m_cameraPanel->AddCamera(m_easyMode, m_vwAPI.m_desktop, this);
+}
+
+void tsFrame::OnDoneCamera(wxCommandEvent&)
+{
+    if (m_cameraPanel)
+        m_cameraPanel->Done(m_easyMode ? g_easyPanel : g_createPanel);
+}
