@@ -8,6 +8,8 @@
 
 #include "wall/CustomEvents.h"
 #include "app/UiLookup.h"
+#include "panels/AdvancedPanel.h"
+#include "panels/AdvancedPanelRules.h"
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
@@ -195,7 +197,13 @@ tsFrame::~tsFrame()
         g_mainFrame = nullptr;
 }
 
-void tsFrame::MakePanels() {}
+void tsFrame::MakePanels()
+{
+    m_advancedPanel = std::make_unique<AdvancedPanel>(
+        g_advancedPanel, this, XRCCTRL(*g_createPanel, "ID_CREATE_INPUT", wxChoice),
+        std::vector<wxWindow*>{g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
+                               g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
+}
 
 std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
 

@@ -7,9 +7,9 @@
 // The handlers live beside the concern they serve: this file's source holds the
 // window itself; MainWindowLook.cpp the look and the information panels;
 // StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
-// the create-window panel; TilingCommands.cpp, StreamGridHandlers.cpp and
-// TimingsPanel.cpp beside it the bulk commands, the statistics dialog and the
-// custom timings; panels/AdvancedPanel.cpp the advanced panel;
+// the create-window panel; TilingCommands.cpp and TimingsPanel.cpp beside it
+// the bulk commands and the custom timings; tsFrameGrid.cpp the statistics
+// dialog; tsFrameAdvanced.cpp the advanced panel (panels/AdvancedPanel);
 // panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
 // layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
 // layouts/LayoutPanels.cpp the layout restore and the save, restore and delete
@@ -24,15 +24,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/tsIcon.h"
-#include "panels/AdvancedPanelRules.h"
 #include "platform/WinTypes.h"
 #include "wallapi/vwAPIClass.h"
 
+class AdvancedPanel;
 class wxInputEvent;
 class wxItemContainer;
 class wxSpinEvent;
@@ -97,7 +98,7 @@ public:
     void OnCreateDynamic(wxCommandEvent& event);
     void OnDeleteAllWindows(wxCommandEvent& event);
 
-    // Advanced stream-settings panel.
+    // Advanced stream-settings panel (app/tsFrameAdvanced.cpp).
     void InitFilterChoices();
     void ShowAdvancedSettings(unsigned inputIndex, bool keepDetection);
     void FillCalibrationFields(unsigned inputIndex);
@@ -155,7 +156,7 @@ public:
     // there is no list or the Layouts folder is missing or unreadable.
     bool FillLayoutList(wxItemContainer* list);
     // Bulk windows, previews, GPU identification (panels/TilingCommands.cpp);
-    // statistics dialog (panels/StreamGridHandlers.cpp); custom input timings
+    // statistics dialog (app/tsFrameGrid.cpp); custom input timings
     // (panels/TimingsPanel.cpp).
     void OnCreateBoard(wxCommandEvent& event);
     void OnCreateAll(wxCommandEvent& event);
@@ -184,7 +185,6 @@ public:
     std::int32_t m_cameraAddressWidth;
     std::int32_t m_cameraAddressHeight;
     std::map<std::string, std::int32_t> m_cameraManufacturers;
-    std::vector<FilterChoice> m_filterChoices;
     std::thread m_streamsChangedThread;
     HANDLE m_streamsChangedStop;
     wxTimer m_commandTimer;
@@ -200,6 +200,8 @@ public:
     std::uint32_t m_passCounter;
 
 private:
+    std::unique_ptr<AdvancedPanel> m_advancedPanel;
+
     wxDECLARE_EVENT_TABLE();
 };
 
