@@ -12,6 +12,8 @@
 #include "app/UiLookup.h"
 #include "panels/CameraPanel.h"
 #include "panels/TimingsPanel.h"
+#include "panels/AdvancedPanel.h"
+#include "panels/AdvancedPanelRules.h"
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
@@ -207,6 +209,10 @@ void tsFrame::MakePanels()
     m_timingsPanel = std::make_unique<TimingsPanel>(g_customPanel, [this] { RefreshInputList(false); });
     m_streamMenu = std::make_unique<MainWindowStreamMenu>(*this);
     SetStreamMenuActions(m_streamMenu.get());
+    m_advancedPanel = std::make_unique<AdvancedPanel>(
+        g_advancedPanel, this, XRCCTRL(*g_createPanel, "ID_CREATE_INPUT", wxChoice),
+        std::vector<wxWindow*>{g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
+                               g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
 }
 
 std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }

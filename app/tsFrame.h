@@ -30,13 +30,13 @@
 #include <vector>
 
 #include "app/tsIcon.h"
-#include "panels/AdvancedPanelRules.h"
 #include "platform/WinTypes.h"
 #include "wallapi/vwAPIClass.h"
 
 class CameraPanel;
 class MainWindowStreamMenu;
 class TimingsPanel;
+class AdvancedPanel;
 class wxInputEvent;
 class wxItemContainer;
 class wxSpinEvent;
@@ -101,7 +101,7 @@ public:
     void OnCreateDynamic(wxCommandEvent& event);
     void OnDeleteAllWindows(wxCommandEvent& event);
 
-    // Advanced stream-settings panel.
+    // Advanced stream-settings panel (app/tsFrameAdvanced.cpp).
     void InitFilterChoices();
     void ShowAdvancedSettings(unsigned inputIndex, bool keepDetection);
     void FillCalibrationFields(unsigned inputIndex);
@@ -187,7 +187,6 @@ public:
 
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
-    std::vector<FilterChoice> m_filterChoices;
     std::thread m_streamsChangedThread;
     HANDLE m_streamsChangedStop;
     wxTimer m_commandTimer;
@@ -206,6 +205,7 @@ private:
     std::unique_ptr<CameraPanel> m_cameraPanel;
     std::unique_ptr<TimingsPanel> m_timingsPanel;
     std::unique_ptr<MainWindowStreamMenu> m_streamMenu;  // installed while the panels exist
+    std::unique_ptr<AdvancedPanel> m_advancedPanel;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,27 +1,39 @@
-// The advanced stream-settings panel ("AdvancedFunc"): one input in detail,
-// every picture setting the binding keeps for it, and the calibration of
-// graphics inputs. The colour and calibration spins act at once; the other
-// settings when the operator presses Apply. The input shown is the number in
-// "ID_ADV_INPUT": every handler reads it back from there.
+#include "panels/AdvancedPanel.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/panel.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "platform/gui/SpinControls.h"
 #include "wall/CustomEvents.h"
 #include "wall/PanelPages.h"
-#include "app/UiLookup.h"
-#include "app/tsFrame.h"
-#include "panels/AdvancedPanelRules.h"
-#include "panels/PanelControls.h"
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
 
 namespace {
 
-// The input whose number the panel shows (-1 and others outside the table change nothing).
-int ShownInput() { return LeadingNumber(ControlText("ID_ADV_INPUT")); }
+// The calibration spins in CalibrationSpin order: each one's control and the
+// binding's setter that its own change calls.
+struct CalibrationRow {
+    const char* name;
+    bool (vwAPIClass::*set)(int input, std::int32_t value);
+};
+const CalibrationRow kCalibrationRows[AdvancedPanel::CAL_SPINS] = {
+    {"ID_ADV_CALWIDTH", &vwAPIClass::SetInputPLLRate},
+    {"ID_ADV_CALPHASE", &vwAPIClass::SetInputPhaseAdjust},
+    {"ID_ADV_CALH", &vwAPIClass::SetCaptureOffsetX},
+    {"ID_ADV_CALV", &vwAPIClass::SetCaptureOffsetY},
+};
 
 // The binding's record of an input; zeros outside the stream table.
 StreamRecord RecordOf(unsigned input)
@@ -31,35 +43,87 @@ StreamRecord RecordOf(unsigned input)
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
-void QueueInputEvent(wxEventType type, int input)
+void SetText(wxStaticText* text, const std::string& value) { text->SetLabelText(wxString::FromUTF8(value)); }
+// Sets the field's value without a text event.
+void SetText(wxTextCtrl* field, const std::string& value) { field->ChangeValue(wxString::FromUTF8(value)); }
+std::int32_t NumberIn(const wxTextCtrl* field) { return LeadingNumber(field->GetValue().utf8_string()); }
+
+// A position outside the entries leaves none selected.
+void Select(wxChoice* choice, int position)
+{
+    const bool inside = position >= 0 && static_cast<unsigned>(position) < choice->GetCount();
+    choice->SetSelection(inside ? position : wxNOT_FOUND);
+}
+
+void QueueInputEvent(wxWindow* window, wxEventType type, int input)
 {
     auto* event = new wxInputEvent(type);
     event->m_input = input;
-    g_mainFrame->GetEventHandler()->QueueEvent(event);
-}
-
-void SendColors(int input)
-{
-    g_vwAPI->SetBrightness(input, SpinValue("ID_ADV_BRI"));
-    g_vwAPI->SetContrast(input, SpinValue("ID_ADV_CON"));
-    g_vwAPI->SetSaturation(input, SpinValue("ID_ADV_SAT"));
-    g_vwAPI->SetHue(input, SpinValue("ID_ADV_HUE"));
+    window->GetEventHandler()->QueueEvent(event);
 }
 
 }  // namespace
 
-void tsFrame::InitFilterChoices()
+AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput,
+                             std::vector<wxWindow*> otherPages)
+    : m_panel(panel),
+      m_mainWindow(mainWindow),
+      m_createInput(createInput),
+      m_otherPages(std::move(otherPages)),
+      m_input(XRCCTRL(*panel, "ID_ADV_INPUT", wxStaticText)),
+      m_board(XRCCTRL(*panel, "ID_ADV_BOARD", wxStaticText)),
+      m_serial(XRCCTRL(*panel, "ID_ADV_SERIAL", wxStaticText)),
+      m_width(XRCCTRL(*panel, "ID_ADV_WIDTH", wxStaticText)),
+      m_height(XRCCTRL(*panel, "ID_ADV_HEIGHT", wxStaticText)),
+      m_refresh(XRCCTRL(*panel, "ID_ADV_REFRESH", wxStaticText)),
+      m_fpga1(XRCCTRL(*panel, "ID_ADV_FPGA1", wxStaticText)),
+      m_version1(XRCCTRL(*panel, "ID_ADV_VER1", wxStaticText)),
+      m_frameSize(XRCCTRL(*panel, "ID_ADV_SIZE", wxStaticText)),
+      m_fpga2(XRCCTRL(*panel, "ID_ADV_FPGA2", wxStaticText)),
+      m_version2(XRCCTRL(*panel, "ID_ADV_VER2", wxStaticText)),
+      m_cropLeft(XRCCTRL(*panel, "ID_ADV_CLEFT", wxTextCtrl)),
+      m_cropTop(XRCCTRL(*panel, "ID_ADV_CTOP", wxTextCtrl)),
+      m_cropRight(XRCCTRL(*panel, "ID_ADV_CRIGHT", wxTextCtrl)),
+      m_cropBottom(XRCCTRL(*panel, "ID_ADV_CBOTTOM", wxTextCtrl)),
+      m_decimation(XRCCTRL(*panel, "ID_ADV_DEC", wxTextCtrl)),
+      m_prescaleW(XRCCTRL(*panel, "ID_ADV_PREW", wxTextCtrl)),
+      m_prescaleH(XRCCTRL(*panel, "ID_ADV_PREH", wxTextCtrl)),
+      m_filter(XRCCTRL(*panel, "ID_ADV_FILTER", wxChoice)),
+      m_rotation(XRCCTRL(*panel, "ID_ADV_ROTATION", wxChoice)),
+      m_detect(XRCCTRL(*panel, "ID_ADV_DETECT", wxChoice)),
+      m_colorDecimation(XRCCTRL(*panel, "ID_ADV_COLORDEC", wxCheckBox)),
+      m_brightness(XRCCTRL(*panel, "ID_ADV_BRI", wxSpinCtrl)),
+      m_contrast(XRCCTRL(*panel, "ID_ADV_CON", wxSpinCtrl)),
+      m_saturation(XRCCTRL(*panel, "ID_ADV_SAT", wxSpinCtrl)),
+      m_hue(XRCCTRL(*panel, "ID_ADV_HUE", wxSpinCtrl)),
+      m_calibration(),
+      m_applyButton(XRCCTRL(*panel, "ID_APPLY_ADV", wxButton)),
+      m_resetButton(XRCCTRL(*panel, "ID_RESET_ADV", wxButton)),
+      m_filterChoices()
 {
-    m_filterChoices = DeinterlaceFilters();
-    wxChoice* choice = FindControl<wxChoice>("ID_ADV_FILTER");
-    if (!choice)
-        return;
-    choice->Clear();
-    for (const FilterChoice& filter : m_filterChoices)
-        choice->Append(wxString::FromUTF8(filter.name));
+    for (int spin = 0; spin < CAL_SPINS; ++spin)
+        m_calibration[spin] = XRCCTRL(*panel, kCalibrationRows[spin].name, wxSpinCtrl);
 }
 
-void tsFrame::ShowAdvancedSettings(unsigned inputIndex, bool keepDetection)
+int AdvancedPanel::ShownInput() const { return LeadingNumber(m_input->GetLabelText().utf8_string()); }
+
+void AdvancedPanel::SendColors(int input)
+{
+    g_vwAPI->SetBrightness(input, m_brightness->GetValue());
+    g_vwAPI->SetContrast(input, m_contrast->GetValue());
+    g_vwAPI->SetSaturation(input, m_saturation->GetValue());
+    g_vwAPI->SetHue(input, m_hue->GetValue());
+}
+
+void AdvancedPanel::InitFilterChoices()
+{
+    m_filterChoices = DeinterlaceFilters();
+    m_filter->Clear();
+    for (const FilterChoice& filter : m_filterChoices)
+        m_filter->Append(wxString::FromUTF8(filter.name));
+}
+
+void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
 {
     if (!g_vwAPI)
         return;
@@ -67,72 +131,72 @@ void tsFrame::ShowAdvancedSettings(unsigned inputIndex, bool keepDetection)
     const StreamRecord record = RecordOf(inputIndex);
     const ShownSettings shown = ShownSettingsOf(record);
 
-    EnableControl("ID_APPLY_ADV", true);
-    EnableControl("ID_RESET_ADV", true);
-    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel, g_licensePanel,
-                g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
+    m_applyButton->Enable(true);
+    m_resetButton->Enable(true);
+    for (wxWindow* page : m_otherPages)
+        if (page)
+            page->Hide();
 
-    SetControlText("ID_ADV_INPUT", Number(index));
-    SetControlText("ID_ADV_BOARD", Number(record.board));
-    SetControlText("ID_ADV_WIDTH", Number(record.width));
-    SetControlText("ID_ADV_HEIGHT", Number(record.height));
-    SetControlText("ID_ADV_REFRESH", Number(record.sourceRate));
-    SetControlText("ID_ADV_SIZE", FrameSizeText(record));
+    SetText(m_input, Number(index));
+    SetText(m_board, Number(record.board));
+    SetText(m_width, Number(record.width));
+    SetText(m_height, Number(record.height));
+    SetText(m_refresh, Number(record.sourceRate));
+    SetText(m_frameSize, FrameSizeText(record));
 
-    SetControlText("ID_ADV_DEC", Number(shown.decimation));
-    EnableControl("ID_ADV_DEC", true);
-    SetCheckBox("ID_ADV_COLORDEC", g_vwAPI->GetColorDecimation(index));
-    EnableControl("ID_ADV_COLORDEC", true);
-    SetControlText("ID_ADV_PREW", Number(shown.prescaleWidth));
-    SetControlText("ID_ADV_PREH", Number(shown.prescaleHeight));
+    SetText(m_decimation, Number(shown.decimation));
+    m_decimation->Enable(true);
+    m_colorDecimation->SetValue(g_vwAPI->GetColorDecimation(index));
+    m_colorDecimation->Enable(true);
+    SetText(m_prescaleW, Number(shown.prescaleWidth));
+    SetText(m_prescaleH, Number(shown.prescaleHeight));
 
-    SelectEntry("ID_ADV_FILTER", 0);
+    Select(m_filter, 0);
     const std::int32_t filtering = g_vwAPI->GetFiltering(index);
     for (std::size_t i = 0; i < m_filterChoices.size(); ++i)
         if (m_filterChoices[i].value == filtering) {
-            SelectEntry("ID_ADV_FILTER", static_cast<int>(i));
+            Select(m_filter, static_cast<int>(i));
             break;
         }
 
     FillColorFields(inputIndex);
-    SetControlText("ID_ADV_CLEFT", Number(shown.crop.left));
-    SetControlText("ID_ADV_CTOP", Number(shown.crop.top));
-    SetControlText("ID_ADV_CRIGHT", Number(shown.crop.right));
-    SetControlText("ID_ADV_CBOTTOM", Number(shown.crop.bottom));
+    SetText(m_cropLeft, Number(shown.crop.left));
+    SetText(m_cropTop, Number(shown.crop.top));
+    SetText(m_cropRight, Number(shown.crop.right));
+    SetText(m_cropBottom, Number(shown.crop.bottom));
 
-    SetControlText("ID_ADV_SERIAL", BoardSerialText(g_vwAPI->m_boards, g_vwAPI->m_boardCount, record.board));
+    SetText(m_serial, BoardSerialText(g_vwAPI->m_boards, g_vwAPI->m_boardCount, record.board));
     const FpgaTexts fpgas = BoardFpgaTexts(g_vwAPI->m_fpgas, g_vwAPI->m_fpgaCount, record.board);
-    SetControlText("ID_ADV_FPGA1", fpgas.model1);
-    SetControlText("ID_ADV_FPGA2", fpgas.model2);
-    SetControlText("ID_ADV_VER1", fpgas.version1);
-    SetControlText("ID_ADV_VER2", fpgas.version2);
+    SetText(m_fpga1, fpgas.model1);
+    SetText(m_fpga2, fpgas.model2);
+    SetText(m_version1, fpgas.version1);
+    SetText(m_version2, fpgas.version2);
 
     FillCalibrationFields(inputIndex);
-    SelectEntry("ID_ADV_ROTATION", 0);
-    SelectEntry("ID_ADV_ROTATION", g_vwAPI->GetRotation(index));
+    Select(m_rotation, 0);
+    Select(m_rotation, g_vwAPI->GetRotation(index));
     if (!keepDetection) {
-        SelectEntry("ID_ADV_DETECT", 0);
+        Select(m_detect, 0);
         if (g_vwAPI->GetAutoDetection(index))
-            SelectEntry("ID_ADV_DETECT", 1);
+            Select(m_detect, 1);
     }
 
-    EnableControl("ID_ADV_FILTER", (record.flags & STREAM_INTERLACED) != 0);
+    m_filter->Enable((record.flags & STREAM_INTERLACED) != 0);
     if (record.kind == STREAM_KIND_YUV || record.kind == STREAM_KIND_IP)
-        for (const char* name : {"ID_ADV_CALWIDTH", "ID_ADV_CALPHASE", "ID_ADV_CALH", "ID_ADV_CALV"})
-            EnableControl(name, false);
+        for (wxSpinCtrl* spin : m_calibration)
+            spin->Enable(false);
     if (record.kind == STREAM_KIND_IP) {
         // Only a Mavix camera's decoder deinterlaces; decimation is the decoder's own.
         CameraRecord camera = g_vwAPI->GetCameraRecord(index);
         const CameraRecordWipe wipe(camera);
-        EnableControl("ID_ADV_FILTER", camera.type == 12);
-        EnableControl("ID_ADV_DEC", false);
-        EnableControl("ID_ADV_COLORDEC", false);
+        m_filter->Enable(camera.type == 12);
+        m_decimation->Enable(false);
+        m_colorDecimation->Enable(false);
     }
-    if (g_advancedPanel)
-        g_advancedPanel->Show();
+    m_panel->Show();
 }
 
-void tsFrame::FillCalibrationFields(unsigned inputIndex)
+void AdvancedPanel::FillCalibrationFields(unsigned inputIndex)
 {
     if (!g_vwAPI)
         return;
@@ -143,143 +207,102 @@ void tsFrame::FillCalibrationFields(unsigned inputIndex)
     const bool hasOffsets = g_vwAPI->QueryCaptureStartOffsets(index, &x, &y);
     // The library's units and ranges: a value beyond the controls' own ranges
     // is shown as it is, and goes back unchanged with the next Apply.
-    SetReportedSpinValue("ID_ADV_CALWIDTH", pll);
-    SetReportedSpinValue("ID_ADV_CALPHASE", phase);
-    SetReportedSpinValue("ID_ADV_CALH", x);
-    SetReportedSpinValue("ID_ADV_CALV", y);
-    EnableControl("ID_ADV_CALWIDTH", hasPll);
-    EnableControl("ID_ADV_CALPHASE", hasPhase);
-    EnableControl("ID_ADV_CALH", hasOffsets);
-    EnableControl("ID_ADV_CALV", hasOffsets);
+    const std::int32_t values[CAL_SPINS] = {pll, phase, x, y};
+    const bool known[CAL_SPINS] = {hasPll, hasPhase, hasOffsets, hasOffsets};
+    for (int spin = 0; spin < CAL_SPINS; ++spin)
+        SetReportedSpinValue(m_calibration[spin], values[spin]);
+    for (int spin = 0; spin < CAL_SPINS; ++spin)
+        m_calibration[spin]->Enable(known[spin]);
 }
 
-void tsFrame::FillColorFields(unsigned inputIndex)
+void AdvancedPanel::FillColorFields(unsigned inputIndex)
 {
     if (!g_vwAPI)
         return;
     const bool known = inputIndex < g_vwAPI->GetStreamCount();
     const StreamRecord record = RecordOf(inputIndex);
     // A record from a layout or another client may hold any colour value.
-    SetReportedSpinValue("ID_ADV_BRI", known ? record.brightness : 50);
-    SetReportedSpinValue("ID_ADV_CON", known ? record.contrast : 50);
-    SetReportedSpinValue("ID_ADV_SAT", known ? record.saturation : 50);
-    SetReportedSpinValue("ID_ADV_HUE", known ? record.hue : 0);
+    SetReportedSpinValue(m_brightness, known ? record.brightness : 50);
+    SetReportedSpinValue(m_contrast, known ? record.contrast : 50);
+    SetReportedSpinValue(m_saturation, known ? record.saturation : 50);
+    SetReportedSpinValue(m_hue, known ? record.hue : 0);
 }
 
-void tsFrame::OnCreateAdvanced(wxCommandEvent&)
+void AdvancedPanel::OpenForChosenInput()
 {
-    MakeDefaultButton(g_advancedPanel, "ID_APPLY_ADV");
-    ShowAdvancedSettings(static_cast<unsigned>(ChoiceSelection("ID_CREATE_INPUT")), false);
+    m_applyButton->SetDefault();
+    ShowSettings(static_cast<unsigned>(m_createInput->GetSelection()), false);
 }
 
-void tsFrame::OnApplyAdvanced(wxCommandEvent&)
+void AdvancedPanel::Apply()
 {
-    if (!g_vwAPI || !g_advancedPanel || !g_advancedPanel->IsShown())
+    if (!g_vwAPI || !m_panel->IsShown())
         return;
     const int input = ShownInput();
-    g_vwAPI->SetCrop(input, LeadingNumber(ControlText("ID_ADV_CLEFT")), LeadingNumber(ControlText("ID_ADV_CTOP")),
-                     LeadingNumber(ControlText("ID_ADV_CRIGHT")), LeadingNumber(ControlText("ID_ADV_CBOTTOM")));
-    g_vwAPI->SetDecimationNoApply(input, LeadingNumber(ControlText("ID_ADV_DEC")));
-    g_vwAPI->SetPrescaleNoApply(input, LeadingNumber(ControlText("ID_ADV_PREW")),
-                                LeadingNumber(ControlText("ID_ADV_PREH")));
-    const int filter = ChoiceSelection("ID_ADV_FILTER");
+    g_vwAPI->SetCrop(input, NumberIn(m_cropLeft), NumberIn(m_cropTop), NumberIn(m_cropRight), NumberIn(m_cropBottom));
+    g_vwAPI->SetDecimationNoApply(input, NumberIn(m_decimation));
+    g_vwAPI->SetPrescaleNoApply(input, NumberIn(m_prescaleW), NumberIn(m_prescaleH));
+    const int filter = m_filter->GetSelection();
     if (filter >= 0 && static_cast<std::size_t>(filter) < m_filterChoices.size())
         g_vwAPI->SetFiltering(input, m_filterChoices[filter].value);
     SendColors(input);
-    g_vwAPI->SetRotation(input, ChoiceSelection("ID_ADV_ROTATION"));
-    g_vwAPI->SetColorDecimation(input, CheckBoxValue("ID_ADV_COLORDEC"));
+    g_vwAPI->SetRotation(input, m_rotation->GetSelection());
+    g_vwAPI->SetColorDecimation(input, m_colorDecimation->GetValue());
     g_vwAPI->ApplyStream(input);
-    g_vwAPI->SetAutoDetection(input, ChoiceSelection("ID_ADV_DETECT") == 1);
-    if (IsControlEnabled("ID_ADV_CALWIDTH"))
-        g_vwAPI->SetInputPLLRate(input, SpinValue("ID_ADV_CALWIDTH"));
-    if (IsControlEnabled("ID_ADV_CALPHASE"))
-        g_vwAPI->SetInputPhaseAdjust(input, SpinValue("ID_ADV_CALPHASE"));
-    if (IsControlEnabled("ID_ADV_CALH") && IsControlEnabled("ID_ADV_CALV"))
-        g_vwAPI->SetCaptureStartOffsets(input, SpinValue("ID_ADV_CALH"), SpinValue("ID_ADV_CALV"));
+    g_vwAPI->SetAutoDetection(input, m_detect->GetSelection() == 1);
+    wxSpinCtrl* const pll = m_calibration[CAL_PLL_RATE];
+    wxSpinCtrl* const phase = m_calibration[CAL_PHASE];
+    wxSpinCtrl* const x = m_calibration[CAL_OFFSET_X];
+    wxSpinCtrl* const y = m_calibration[CAL_OFFSET_Y];
+    if (pll->IsEnabled())
+        g_vwAPI->SetInputPLLRate(input, pll->GetValue());
+    if (phase->IsEnabled())
+        g_vwAPI->SetInputPhaseAdjust(input, phase->GetValue());
+    if (x->IsEnabled() && y->IsEnabled())
+        g_vwAPI->SetCaptureStartOffsets(input, x->GetValue(), y->GetValue());
     FillCalibrationFields(static_cast<unsigned>(input));
 
     const ShownSettings shown = ShownSettingsOf(RecordOf(static_cast<unsigned>(input)));
-    SetControlText("ID_ADV_DEC", Number(shown.decimation));
-    SetControlText("ID_ADV_PREW", Number(shown.prescaleWidth));
-    SetControlText("ID_ADV_PREH", Number(shown.prescaleHeight));
-    SetCheckBox("ID_ADV_COLORDEC", g_vwAPI->GetColorDecimation(input));
+    SetText(m_decimation, Number(shown.decimation));
+    SetText(m_prescaleW, Number(shown.prescaleWidth));
+    SetText(m_prescaleH, Number(shown.prescaleHeight));
+    m_colorDecimation->SetValue(g_vwAPI->GetColorDecimation(input));
 }
 
-void tsFrame::OnResetAdvanced(wxCommandEvent&)
+void AdvancedPanel::Reset()
 {
-    if (!g_vwAPI || !g_advancedPanel || !g_advancedPanel->IsShown())
+    if (!g_vwAPI || !m_panel->IsShown())
         return;
     const int input = ShownInput();
     g_vwAPI->SetAutoDetection(input, true);
     g_vwAPI->ResetStreamSettings(input);
-    ShowAdvancedSettings(static_cast<unsigned>(input), false);
+    ShowSettings(static_cast<unsigned>(input), false);
 }
 
-void tsFrame::OnDoneAdvanced(wxCommandEvent&)
+void AdvancedPanel::Done(wxWindow* createForm)
 {
-    wxWindow* next = m_easyMode ? g_easyPanel : g_createPanel;
-    MakeDefaultButton(next, "ID_CREATE_ADD");
-    SelectEntry("ID_CREATE_INPUT", ShownInput());
-    if (g_advancedPanel)
-        g_advancedPanel->Hide();
-    if (next)
-        next->Show();
+    MakeDefaultButton(createForm, "ID_CREATE_ADD");
+    Select(m_createInput, ShownInput());
+    m_panel->Hide();
+    if (createForm)
+        createForm->Show();
 }
 
-void tsFrame::OnColorSpin(wxSpinEvent&)
+void AdvancedPanel::OnColorSpin()
 {
     if (!g_vwAPI)
         return;
     const int input = ShownInput();
     SendColors(input);
     g_vwAPI->ApplyStream(input);
-    QueueInputEvent(tsEVT_COLOR_CHANGED, input);
+    QueueInputEvent(m_mainWindow, tsEVT_COLOR_CHANGED, input);
 }
 
-void tsFrame::OnCalWidthSpin(wxSpinEvent& event)
+void AdvancedPanel::OnCalibrationSpin(CalibrationSpin spin, int value)
 {
-    if (!g_vwAPI)
+    if (!g_vwAPI || spin < 0 || spin >= CAL_SPINS)
         return;
     const int input = ShownInput();
-    g_vwAPI->SetInputPLLRate(input, event.GetPosition());
-    QueueInputEvent(tsEVT_CALIBRATION_CHANGED, input);
-}
-
-void tsFrame::OnCalPhaseSpin(wxSpinEvent& event)
-{
-    if (!g_vwAPI)
-        return;
-    const int input = ShownInput();
-    g_vwAPI->SetInputPhaseAdjust(input, event.GetPosition());
-    QueueInputEvent(tsEVT_CALIBRATION_CHANGED, input);
-}
-
-void tsFrame::OnCalHSpin(wxSpinEvent& event)
-{
-    if (!g_vwAPI)
-        return;
-    const int input = ShownInput();
-    g_vwAPI->SetCaptureOffsetX(input, event.GetPosition());
-    QueueInputEvent(tsEVT_CALIBRATION_CHANGED, input);
-}
-
-void tsFrame::OnCalVSpin(wxSpinEvent& event)
-{
-    if (!g_vwAPI)
-        return;
-    const int input = ShownInput();
-    g_vwAPI->SetCaptureOffsetY(input, event.GetPosition());
-    QueueInputEvent(tsEVT_CALIBRATION_CHANGED, input);
-}
-
-void tsFrame::OnCalibrationChanged(wxInputEvent& event)
-{
-    if (g_vwAPI)
-        FillCalibrationFields(static_cast<unsigned>(event.m_input));
-}
-
-void tsFrame::OnColorChanged(wxInputEvent& event)
-{
-    if (g_vwAPI)
-        FillColorFields(static_cast<unsigned>(event.m_input));
+    (g_vwAPI->*kCalibrationRows[spin].set)(input, value);
+    QueueInputEvent(m_mainWindow, tsEVT_CALIBRATION_CHANGED, input);
 }

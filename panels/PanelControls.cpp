@@ -6,10 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-
 #include "app/UiLookup.h"
-#include "platform/gui/SpinControls.h"
 
 std::string ControlText(const char* name)
 {
@@ -84,33 +81,6 @@ void SetSpinValue(const char* name, int value)
 {
     if (wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name))
         spin->SetValue(value);
-}
-
-namespace {
-
-// The range a spin control was made with, kept while a reported value widens it.
-class MadeRange : public wxClientData {
-public:
-    MadeRange(int min, int max) : min(min), max(max) {}
-    const int min, max;
-};
-
-}  // namespace
-
-void SetReportedSpinValue(const char* name, int value)
-{
-    wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name);
-    if (!spin)
-        return;
-    auto* made = dynamic_cast<MadeRange*>(spin->GetClientObject());
-    if (!made) {
-        made = new MadeRange(spin->GetMin(), spin->GetMax());
-        spin->SetClientObject(made);
-    }
-    const int min = std::min(made->min, value), max = std::max(made->max, value);
-    if (min != spin->GetMin() || max != spin->GetMax())
-        SetSpinRangeKeepingWidth(spin, min, max);
-    spin->SetValue(value);
 }
 
 bool CheckBoxValue(const char* name)

@@ -24,11 +24,6 @@ void AppendEntry(const char* name, const std::string& text);
 
 int SpinValue(const char* name);
 void SetSpinValue(const char* name, int value);
-// Sets a spin control to a value the library reported, which may lie outside
-// the range the control was made with: the range then grows to hold it (and
-// goes back to the made one when that holds the value), so that the control
-// shows the value and gives it back unchanged while nobody touches it.
-void SetReportedSpinValue(const char* name, int value);
 bool CheckBoxValue(const char* name);
 void SetCheckBox(const char* name, bool value);
 

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "panels/StreamGridTexts.h"
+#include "wall/UiTexts.h"
 #include "wallapi/vwAPIClass.h"
 
 StreamGridDialog* g_gridDialog = nullptr;
@@ -27,6 +29,34 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const wxColour kDialogColour(165, 186, 255);
+
+// The cells whose number sets an input's setting and whose other text clears it.
+struct SettingColumn {
+    int column;
+    void (*set)(vwAPIClass& api, int input, std::int32_t value);
+    void (vwAPIClass::*clear)(int input);
+};
+const SettingColumn kSettingColumns[] = {
+    {GRID_DECIMATION, [](vwAPIClass& api, int input, std::int32_t value) { api.SetDecimation(input, value); },
+     &vwAPIClass::ClearDecimation},
+    {GRID_PRESCALE_X, [](vwAPIClass& api, int input, std::int32_t value) { api.SetPrescaleX(input, value); },
+     &vwAPIClass::ClearPrescaleX},
+    {GRID_PRESCALE_Y, [](vwAPIClass& api, int input, std::int32_t value) { api.SetPrescaleY(input, value); },
+     &vwAPIClass::ClearPrescaleY},
+};
+
+void ApplySettingCell(vwAPIClass& api, int row, int column, const std::string& text)
+{
+    for (const SettingColumn& setting : kSettingColumns) {
+        if (setting.column != column)
+            continue;
+        std::int32_t number = 0;
+        if (ParseCellNumber(text, number))
+            setting.set(api, row, number);
+        else
+            (api.*setting.clear)(row);
+    }
+}
 
 }  // namespace
 
@@ -181,34 +211,12 @@ void StreamGridDialog::OnCellChanged(wxGridEvent& event)
     if (!grid || !g_vwAPI || row < 0 || row >= grid->GetNumberRows() || column < 0 || column >= grid->GetNumberCols())
         return;
     const std::string text = grid->GetCellValue(row, column).utf8_string();
-    std::int32_t number = 0;
-    const bool isNumber = ParseCellNumber(text, number);
-    switch (column) {
-    case GRID_FORMAT: {
+    if (column == GRID_FORMAT) {
         TypedTiming timing{};
         if (ParseTypedTiming(text, timing))
             g_vwAPI->SetInputTiming(row, timing.width, timing.height, timing.refresh);
-        break;
-    }
-    case GRID_DECIMATION:
-        if (isNumber)
-            g_vwAPI->SetDecimation(row, number);
-        else
-            g_vwAPI->ClearDecimation(row);
-        break;
-    case GRID_PRESCALE_X:
-        if (isNumber)
-            g_vwAPI->SetPrescaleX(row, number);
-        else
-            g_vwAPI->ClearPrescaleX(row);
-        break;
-    case GRID_PRESCALE_Y:
-        if (isNumber)
-            g_vwAPI->SetPrescaleY(row, number);
-        else
-            g_vwAPI->ClearPrescaleY(row);
-        break;
-    default: break;
+    } else {
+        ApplySettingCell(*g_vwAPI, row, column, text);
     }
     UpdateRows();
 }
@@ -223,4 +231,16 @@ void StreamGridDialog::OnClose(wxCloseEvent&)
 {
     // The dialog stays for the next showing; hiding stops its timer.
     Hide();
+}
+
+void ShowStreamGridDialog(wxWindow* mainWindow)
+{
+    if (g_gridDialog) {
+        if (!g_gridDialog->IsShown())
+            g_gridDialog->Show();
+        return;
+    }
+    g_gridDialog = new StreamGridDialog(mainWindow, wxID_ANY, StringLabel("ID_STRING_GRID"), wxDefaultPosition,
+                                        wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    g_gridDialog->Show();
 }

@@ -46,6 +46,10 @@ private:
 // The one statistics dialog; null until the create panel first asks for it.
 extern StreamGridDialog* g_gridDialog;
 
+// Shows the statistics dialog, made on the first call as a child of the main
+// window given: one dialog for the whole run, shown again on later calls.
+void ShowStreamGridDialog(wxWindow* mainWindow);
+
 // The refresh button's 25 x 25 picture: two green arrows chasing each other in
 // a circle on a white page, on a light blue ground.
 wxImage RefreshButtonPicture();
