@@ -8,9 +8,11 @@
 
 #include "wall/CustomEvents.h"
 #include "app/UiLookup.h"
+#include "panels/CreatePanel.h"
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
+#include "panels/TilingCommands.h"
 #include "platform/Registry.h"
 #include "remote/CommandHandOff.h"
 #include "wall/AppIcon.h"
@@ -18,6 +20,7 @@
 #include "wall/IdentifyGPU.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
@@ -163,7 +166,6 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_commandTimer(this, TIMER_COMMAND),
       m_cursorTimer(this, TIMER_CURSOR),
       m_rateTimer(this, TIMER_RATE),
-      m_easyMode(true),
       m_logInterval(0),
       m_lastLogTime(wxDateTime::Now()),
       m_passCount(0),
@@ -195,35 +197,11 @@ tsFrame::~tsFrame()
         g_mainFrame = nullptr;
 }
 
-void tsFrame::MakePanels() {}
-
-std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
-
-void tsFrame::RefreshInputList(bool keepDetection)
+void tsFrame::MakePanels()
 {
-    wxChoice* choice = FindControl<wxChoice>(m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT");
-    if (!choice || !g_vwAPI)
-        return;
-    const int position = choice->GetSelection();
-    const unsigned count = g_vwAPI->GetStreamCount();
-    // Only the labels that changed: a layout restore refreshes every label,
-    // and each one set costs the toolkit far more than a comparison.
-    for (unsigned i = 0; i < count && i < choice->GetCount(); ++i) {
-        const wxString label = wxString::FromUTF8(FormatInputLabel(i));
-        if (choice->GetString(i) != label)
-            choice->SetString(i, label);
-    }
-    choice->SetSelection(position);
-    // The advanced panel stays on the input it shows, whichever choice is in use.
-    if (g_advancedPanel && g_advancedPanel->IsShown())
-        ShowAdvancedSettings(static_cast<unsigned>(LeadingNumber(ControlText("ID_ADV_INPUT"))), keepDetection);
-}
-
-void tsFrame::RefreshStreamWindows(int input)
-{
-    for (StreamFrame* frame : g_frameList)
-        if (static_cast<int>(frame->m_input) == input)
-            frame->Refresh(true);
+    m_createPanel = std::make_unique<CreatePanel>(g_createPanel, g_easyPanel, this,
+                                                  [this](bool keepDetection) { RefreshInputList(keepDetection); });
+    m_tilingCommands = std::make_unique<TilingCommands>(*m_createPanel, this);
 }
 
 void tsFrame::OnDone(wxCommandEvent&)
@@ -252,22 +230,10 @@ void tsFrame::OnClose(wxCloseEvent&)
     ReleaseTimer(g_cycleTimer);
     m_vwAPI.ClearOutputBoardFrameBuffers();
 
-    while (!g_frameList.IsEmpty()) {
-        StreamFrame* frame = g_frameList.GetFirst()->GetData();
-        frame->Hide();
-        frame->Close(true);
-        RemoveIfFirst(g_frameList, frame);
-        frame->Destroy();
-    }
-    while (!g_previewFrameList.IsEmpty()) {
-        PreviewFrame* preview = g_previewFrameList.GetFirst()->GetData();
-        preview->Hide();
-        preview->Close(true);
-        RemoveIfFirst(g_previewFrameList, preview);
-        preview->Destroy();
-    }
+    CloseAllStreamWindows();
+    CloseAllPreviews();
 
-    StoreEasyMode(m_easyMode);
+    StoreEasyMode(EasyMode());
     if (g_gridDialog) {
         g_gridDialog->Close(false);
         delete g_gridDialog;

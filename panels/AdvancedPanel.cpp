@@ -217,7 +217,7 @@ void tsFrame::OnResetAdvanced(wxCommandEvent&)
 
 void tsFrame::OnDoneAdvanced(wxCommandEvent&)
 {
-    wxWindow* next = m_easyMode ? g_easyPanel : g_createPanel;
+    wxWindow* next = EasyMode() ? g_easyPanel : g_createPanel;
     MakeDefaultButton(next, "ID_CREATE_ADD");
     SelectEntry("ID_CREATE_INPUT", ShownInput());
     if (g_advancedPanel)

@@ -17,7 +17,7 @@ void tsFrame::OnCameraAdd(wxCommandEvent&)
     if (!g_vwAPI)
         return;
     StreamWindowForm form;
-    if (ReadStreamWindowForm(m_easyMode, m_vwAPI.m_desktop, this, &form)) {
+    if (m_createPanel->ReadStreamWindowForm(m_vwAPI.m_desktop, this, &form)) {
         CameraRecord camera;
         const CameraRecordWipe wipe(camera);  // the binding keeps its own copy
         FillCameraRecord(camera);

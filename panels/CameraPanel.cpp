@@ -42,7 +42,7 @@ std::string MainWindowManufacturerName(int type)
 // The input choice of the create panel in use.
 const char* CurrentInputChoice()
 {
-    return g_mainFrame && g_mainFrame->m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT";
+    return g_mainFrame && g_mainFrame->EasyMode() ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT";
 }
 
 void Repaint(wxWindow* panel)
@@ -217,7 +217,7 @@ void tsFrame::OnCameraManufacturer(wxCommandEvent&)
 
 void tsFrame::OnDoneCamera(wxCommandEvent&)
 {
-    wxWindow* next = m_easyMode ? g_easyPanel : g_createPanel;
+    wxWindow* next = EasyMode() ? g_easyPanel : g_createPanel;
     MakeDefaultButton(next, "ID_CREATE_ADD");
     if (g_cameraPanel)
         g_cameraPanel->Hide();
