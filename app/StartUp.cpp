@@ -8,7 +8,6 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
-#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -26,7 +25,6 @@
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
-#include "panels/SpinRange.h"
 #include "platform/Registry.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/ListenerThreads.h"

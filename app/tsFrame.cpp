@@ -7,10 +7,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "wall/CustomEvents.h"
-#include "app/UiLookup.h"
 #include "panels/CreatePanel.h"
-#include "panels/InputLabels.h"
-#include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
 #include "panels/TilingCommands.h"
 #include "platform/Registry.h"
@@ -18,12 +15,9 @@
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
-#include "wall/PreviewFrame.h"
-#include "wall/StreamFrame.h"
 #include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
-#include "wall/WindowLists.h"
 
 tsFrame* g_mainFrame = nullptr;
 

@@ -9,7 +9,8 @@
 // StreamsChangedHandlers.cpp the streams-changed thread; tsFrameCreate.cpp
 // the create-window panel and its bulk commands (panels/CreatePanel and
 // panels/TilingCommands do the work); panels/StreamGridHandlers.cpp and
-// panels/TimingsPanel.cpp the statistics dialog and the custom timings; panels/AdvancedPanel.cpp the advanced panel;
+// panels/TimingsPanel.cpp the statistics dialog and the custom timings;
+// panels/AdvancedPanel.cpp the advanced panel;
 // panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
 // layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
 // layouts/LayoutPanels.cpp the layout restore and the save, restore and delete

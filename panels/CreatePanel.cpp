@@ -46,14 +46,6 @@ StreamFrame* AddStreamWindow(std::uint32_t input, const wxPoint& position, const
 
 namespace {
 
-// The input named by a choice's selected label; false without a selection.
-bool SelectedInput(const wxChoice* choice, std::uint32_t& input)
-{
-    if (choice->GetSelection() == wxNOT_FOUND)
-        return false;
-    return LeadingInputIndex(choice->GetStringSelection().utf8_string(), input);
-}
-
 void SelectFirst(wxChoice* choice)
 {
     if (choice->GetCount() > 0)
@@ -72,6 +64,13 @@ void ShowError(wxWindow* parent, const char* message)
 }
 
 }  // namespace
+
+bool SelectedLeadingNumber(const wxChoice* choice, std::uint32_t& number)
+{
+    if (choice->GetSelection() == wxNOT_FOUND)
+        return false;
+    return LeadingInputIndex(choice->GetStringSelection().utf8_string(), number);
+}
 
 bool FitsDesktop(int left, int top, int width, int height, const DesktopRecord& desktop, wxWindow* parent)
 {
@@ -240,7 +239,7 @@ void CreatePanel::ShowEasyForm()
 bool CreatePanel::ReadStreamWindowForm(const DesktopRecord& desktop, wxWindow* parent, StreamWindowForm* form) const
 {
     if (m_easyMode) {
-        if (!SelectedInput(m_controls.easyInput, form->input))
+        if (!SelectedLeadingNumber(m_controls.easyInput, form->input))
             return false;
         const StreamRecord record = InputRecord(form->input);
         form->position = wxPoint(0, 0);
@@ -250,7 +249,7 @@ bool CreatePanel::ReadStreamWindowForm(const DesktopRecord& desktop, wxWindow* p
         form->region = RECT{0, 0, 0, 0};
         return true;
     }
-    if (!SelectedInput(m_controls.input, form->input))
+    if (!SelectedLeadingNumber(m_controls.input, form->input))
         return false;
     const int width = m_controls.width->GetValue();
     const int height = m_controls.height->GetValue();
@@ -290,7 +289,7 @@ void CreatePanel::Open(wxWindow* mainMenu)
     SelectFirst(m_controls.gpu);
     SelectFirst(m_controls.board);
     std::uint32_t input = 0;
-    if (SelectedInput(m_controls.input, input))
+    if (SelectedLeadingNumber(m_controls.input, input))
         ShowDescription(input);
     else
         m_controls.description->Clear();
@@ -321,7 +320,7 @@ void CreatePanel::SwitchForm()
 void CreatePanel::InputChosen()
 {
     std::uint32_t input = 0;
-    if (!g_vwAPI || !SelectedInput(m_controls.input, input))
+    if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input))
         return;
     ShowDescription(input);
     ResetRegionSpins(input);
@@ -341,7 +340,7 @@ void CreatePanel::AddWindow()
 void CreatePanel::SetDescription()
 {
     std::uint32_t input = 0;
-    if (!g_vwAPI || !SelectedInput(m_controls.input, input) || input >= g_vwAPI->GetStreamCount())
+    if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input) || input >= g_vwAPI->GetStreamCount())
         return;
     const std::string line = FirstLine(m_controls.description->GetValue().utf8_string());
     // The binding keeps at most 99 bytes and never cuts a character in two.
@@ -352,7 +351,7 @@ void CreatePanel::SetDescription()
 void CreatePanel::ClearDescription()
 {
     std::uint32_t input = 0;
-    if (!g_vwAPI || !SelectedInput(m_controls.input, input) || input >= g_vwAPI->GetStreamCount())
+    if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input) || input >= g_vwAPI->GetStreamCount())
         return;
     g_vwAPI->SetStreamDescription(static_cast<int>(input), "");
     m_controls.description->Clear();

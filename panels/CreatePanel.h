@@ -42,6 +42,10 @@ struct StreamWindowForm {
     RECT region{0, 0, 0, 0};
 };
 
+// The leading number of a choice's selected label (an input index or a board
+// or GPU number); false without a selection or a number.
+bool SelectedLeadingNumber(const wxChoice* choice, std::uint32_t& number);
+
 // Whether a window of the place and size fits the desktop; when not, the
 // reason is shown in an error box over parent.
 bool FitsDesktop(int left, int top, int width, int height, const DesktopRecord& desktop, wxWindow* parent);

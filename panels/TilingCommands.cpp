@@ -26,9 +26,7 @@ bool CtrlAndAltHeldNow() { return wxGetKeyState(WXK_CONTROL) && wxGetKeyState(WX
 std::uint32_t ChoiceNumber(const wxChoice* choice)
 {
     std::uint32_t number = 0;
-    if (choice->GetSelection() == wxNOT_FOUND || !LeadingInputIndex(choice->GetStringSelection().utf8_string(), number))
-        return 0;
-    return number;
+    return SelectedLeadingNumber(choice, number) ? number : 0;
 }
 
 // The usable inputs in index order; of one board only when board is given.
