@@ -1,7 +1,7 @@
 #include "app/MainWindowStreamMenu.h"
 
-#include "app/CreateFormInput.h"
 #include "app/tsFrame.h"
+#include "panels/CreatePanel.h"
 #include "panels/CameraPanel.h"
 #include "panels/PanelControls.h"
 
@@ -11,7 +11,7 @@ wxWindow* MainWindowStreamMenu::AdvancedPage() { return g_advancedPanel; }
 
 wxWindow* MainWindowStreamMenu::CameraPage() { return g_cameraPanel; }
 
-void MainWindowStreamMenu::SelectInput(int input) { ShowInputInCreateForms(input); }
+void MainWindowStreamMenu::SelectInput(int input) { m_frame.GetCreatePanel().ShowInput(input); }
 
 void MainWindowStreamMenu::ShowAdvancedSettings(unsigned input) { m_frame.ShowAdvancedSettings(input, false); }
 

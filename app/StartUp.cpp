@@ -8,7 +8,6 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
-#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -25,7 +24,7 @@
 #include "app/UiLookup.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
-#include "panels/SpinRange.h"
+#include "panels/CreatePanel.h"
 #include "platform/Registry.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/ListenerThreads.h"
@@ -149,17 +148,6 @@ bool ReadEasyMode()
     return value != 0;
 }
 
-void FillInputChoices()
-{
-    wxChoice* normal = FindControl<wxChoice>("ID_CREATE_INPUT");
-    wxChoice* easy = FindControl<wxChoice>("ID_CREATE_INPUTEASY");
-    for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
-        const wxString label = wxString::FromUTF8(g_mainFrame->FormatInputLabel(i));
-        normal->Append(label);
-        easy->Append(label);
-    }
-}
-
 // The IP decoder mode stored for a board, applied at every start.
 void ApplyBoardIpModes()
 {
@@ -176,43 +164,6 @@ void ApplyBoardIpModes()
                 binding->GetStream(static_cast<int>(i));
         g_mainFrame->RefreshInputList(false);
     }
-}
-
-void FillGpuChoice()
-{
-    wxChoice* gpus = FindControl<wxChoice>("ID_CREATEALL_GPU");
-    gpus->Clear();
-    for (std::uint32_t i = 0; i < g_vwAPI->m_engineCount; ++i)
-        gpus->Append(wxString::Format("%u", i));
-    CreateGpuLabels();
-    gpus->SetSelection(0);
-}
-
-// One entry per run of inputs on the same board; the descriptions start empty.
-void FillBoardChoice()
-{
-    wxChoice* boards = FindControl<wxChoice>("ID_CREATEALL_BOARD");
-    boards->Clear();
-    std::int32_t previous = 0;
-    for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
-        const std::int32_t board = g_vwAPI->GetStreamRecord(static_cast<int>(i)).board;
-        if (i == 0 || board != previous)
-            boards->Append(wxString::Format("%d", board));
-        previous = board;
-        g_vwAPI->SetStreamDescription(static_cast<int>(i), "");
-    }
-    boards->SetSelection(0);
-}
-
-// From the desktop's size in 64 bits: the library may report any 32-bit size.
-void SetSpinRanges()
-{
-    const std::int64_t width = g_vwAPI->m_desktop.width;
-    const std::int64_t height = g_vwAPI->m_desktop.height;
-    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_WIDTH"), 1, width);
-    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT"), 1, height);
-    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_LEFT"), 0, width - 1);
-    SetSpinRange(FindControl<wxSpinCtrl>("ID_CREATE_TOP"), 0, height - 1);
 }
 
 // The licence text as the file holds it; read in pieces of at most 4999
@@ -335,8 +286,8 @@ bool StartApplication(const std::vector<std::string>& arguments)
     g_mainFrame->SetTitle(StringLabel("ID_STRING_NAME") + " - x64");
     ApplyBackgroundColour(g_mainFrame);
     LoadHoverImages();
-    g_mainFrame->m_easyMode = ReadEasyMode();
-    FillInputChoices();
+    g_mainFrame->GetCreatePanel().SetEasyMode(ReadEasyMode());
+    g_mainFrame->GetCreatePanel().FillInputChoices();
     ApplyBoardIpModes();
     StartListeners(g_mainFrame);
 
@@ -344,9 +295,9 @@ bool StartApplication(const std::vector<std::string>& arguments)
     g_keyColorGreen = g_vwAPI->m_desktop.colorKey[1];
     g_keyColorBlue = g_vwAPI->m_desktop.colorKey[2];
 
-    FillGpuChoice();
-    FillBoardChoice();
-    SetSpinRanges();
+    g_mainFrame->GetCreatePanel().FillGpuChoice();
+    g_mainFrame->GetCreatePanel().FillBoardChoice();
+    g_mainFrame->GetCreatePanel().SetSpinRanges();
     LoadLicence();
     FillFixedLists();
     WarnAboutRenderingMode();

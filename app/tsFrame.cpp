@@ -8,25 +8,21 @@
 
 #include "wall/CustomEvents.h"
 #include "app/MainWindowStreamMenu.h"
-#include "app/CreateFormInput.h"
 #include "app/UiLookup.h"
-#include "panels/CameraPanel.h"
-#include "panels/TimingsPanel.h"
 #include "panels/AdvancedPanel.h"
-#include "panels/AdvancedPanelRules.h"
-#include "panels/InputLabels.h"
-#include "panels/PanelControls.h"
+#include "panels/CameraPanel.h"
+#include "panels/CreatePanel.h"
+#include "panels/TimingsPanel.h"
 #include "panels/StreamGridDialog.h"
+#include "panels/TilingCommands.h"
 #include "platform/Registry.h"
 #include "remote/CommandHandOff.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
-#include "wall/PreviewFrame.h"
-#include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
-#include "wall/WindowLists.h"
 
 tsFrame* g_mainFrame = nullptr;
 
@@ -167,7 +163,6 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_commandTimer(this, TIMER_COMMAND),
       m_cursorTimer(this, TIMER_CURSOR),
       m_rateTimer(this, TIMER_RATE),
-      m_easyMode(true),
       m_logInterval(0),
       m_lastLogTime(wxDateTime::Now()),
       m_passCount(0),
@@ -203,8 +198,11 @@ tsFrame::~tsFrame()
 
 void tsFrame::MakePanels()
 {
+    m_createPanel = std::make_unique<CreatePanel>(g_createPanel, g_easyPanel, this,
+                                                  [this](bool keepDetection) { RefreshInputList(keepDetection); });
+    m_tilingCommands = std::make_unique<TilingCommands>(*m_createPanel, this);
     m_cameraPanel = std::make_unique<CameraPanel>(
-        g_cameraPanel, CameraPanel::MainWindowCalls{[this] { return ChosenCreateInput(m_easyMode); },
+        g_cameraPanel, CameraPanel::MainWindowCalls{[this] { return m_createPanel->ChosenInput(); },
                                                     [this] { RefreshInputList(false); }});
     m_timingsPanel = std::make_unique<TimingsPanel>(g_customPanel, [this] { RefreshInputList(false); });
     m_streamMenu = std::make_unique<MainWindowStreamMenu>(*this);
@@ -213,35 +211,6 @@ void tsFrame::MakePanels()
         g_advancedPanel, this, XRCCTRL(*g_createPanel, "ID_CREATE_INPUT", wxChoice),
         std::vector<wxWindow*>{g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
                                g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
-}
-
-std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
-
-void tsFrame::RefreshInputList(bool keepDetection)
-{
-    wxChoice* choice = FindControl<wxChoice>(m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT");
-    if (!choice || !g_vwAPI)
-        return;
-    const int position = choice->GetSelection();
-    const unsigned count = g_vwAPI->GetStreamCount();
-    // Only the labels that changed: a layout restore refreshes every label,
-    // and each one set costs the toolkit far more than a comparison.
-    for (unsigned i = 0; i < count && i < choice->GetCount(); ++i) {
-        const wxString label = wxString::FromUTF8(FormatInputLabel(i));
-        if (choice->GetString(i) != label)
-            choice->SetString(i, label);
-    }
-    choice->SetSelection(position);
-    // The advanced panel stays on the input it shows, whichever choice is in use.
-    if (g_advancedPanel && g_advancedPanel->IsShown())
-        ShowAdvancedSettings(static_cast<unsigned>(LeadingNumber(ControlText("ID_ADV_INPUT"))), keepDetection);
-}
-
-void tsFrame::RefreshStreamWindows(int input)
-{
-    for (StreamFrame* frame : g_frameList)
-        if (static_cast<int>(frame->m_input) == input)
-            frame->Refresh(true);
 }
 
 void tsFrame::OnDone(wxCommandEvent&)
@@ -270,22 +239,10 @@ void tsFrame::OnClose(wxCloseEvent&)
     ReleaseTimer(g_cycleTimer);
     m_vwAPI.ClearOutputBoardFrameBuffers();
 
-    while (!g_frameList.IsEmpty()) {
-        StreamFrame* frame = g_frameList.GetFirst()->GetData();
-        frame->Hide();
-        frame->Close(true);
-        RemoveIfFirst(g_frameList, frame);
-        frame->Destroy();
-    }
-    while (!g_previewFrameList.IsEmpty()) {
-        PreviewFrame* preview = g_previewFrameList.GetFirst()->GetData();
-        preview->Hide();
-        preview->Close(true);
-        RemoveIfFirst(g_previewFrameList, preview);
-        preview->Destroy();
-    }
+    CloseAllStreamWindows();
+    CloseAllPreviews();
 
-    StoreEasyMode(m_easyMode);
+    StoreEasyMode(EasyMode());
     if (g_gridDialog) {
         g_gridDialog->Close(false);
         delete g_gridDialog;

@@ -6,11 +6,12 @@
 //
 // The handlers live beside the concern they serve: this file's source holds the
 // window itself; MainWindowLook.cpp the look and the information panels;
-// StreamsChangedHandlers.cpp the streams-changed thread; panels/CreatePanel.cpp
-// the create-window panel; TilingCommands.cpp, StreamGridHandlers.cpp and
-// TimingsPanel.cpp beside it the bulk commands, the statistics dialog and the
-// custom timings (forwarded from tsFrameTimings.cpp); panels/AdvancedPanel.cpp
-// the advanced panel; tsFrameCamera.cpp the IP-camera panel's forwarders;
+// StreamsChangedHandlers.cpp the streams-changed thread; tsFrameCreate.cpp
+// the create-window panel and its bulk commands (panels/CreatePanel and
+// panels/TilingCommands do the work); panels/StreamGridHandlers.cpp and
+// panels/TimingsPanel.cpp the statistics dialog and the custom timings;
+// panels/AdvancedPanel.cpp the advanced panel;
+// panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
 // layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
 // layouts/LayoutPanels.cpp the layout restore and the save, restore and delete
 // panels.
@@ -37,6 +38,8 @@ class CameraPanel;
 class MainWindowStreamMenu;
 class TimingsPanel;
 class AdvancedPanel;
+class CreatePanel;
+class TilingCommands;
 class wxInputEvent;
 class wxItemContainer;
 class wxSpinEvent;
@@ -67,6 +70,10 @@ public:
     // Makes the classes of the panels once start-up has loaded the panels and
     // found every control; each class finds its own controls then.
     void MakePanels();
+    // The create-window panel, which holds the easy-mode flag.
+    CreatePanel& GetCreatePanel() { return *m_createPanel; }
+    // Whether the easy form is the create panel in use.
+    bool EasyMode() const;
 
     void StartStreamsChangedThread();
     void StopStreamsChangedThread();
@@ -160,7 +167,7 @@ public:
     // Refills the list with the names of the layouts; false (list empty) when
     // there is no list or the Layouts folder is missing or unreadable.
     bool FillLayoutList(wxItemContainer* list);
-    // Bulk windows, previews, GPU identification (panels/TilingCommands.cpp);
+    // Bulk windows, previews, GPU identification (app/tsFrameCreate.cpp);
     // statistics dialog (panels/StreamGridHandlers.cpp); custom input timings
     // (app/tsFrameTimings.cpp).
     void OnCreateBoard(wxCommandEvent& event);
@@ -192,7 +199,6 @@ public:
     wxTimer m_commandTimer;
     wxTimer m_cursorTimer;
     wxTimer m_rateTimer;
-    bool m_easyMode;
     wxDir m_testLayoutDir;
     std::string m_testLayoutName;  // the file the layout test loaded last
     wxFile m_logFile;
@@ -202,6 +208,8 @@ public:
     std::uint32_t m_passCounter;
 
 private:
+    std::unique_ptr<CreatePanel> m_createPanel;
+    std::unique_ptr<TilingCommands> m_tilingCommands;  // reads m_createPanel
     std::unique_ptr<CameraPanel> m_cameraPanel;
     std::unique_ptr<TimingsPanel> m_timingsPanel;
     std::unique_ptr<MainWindowStreamMenu> m_streamMenu;  // installed while the panels exist

@@ -62,7 +62,7 @@ void tsFrame::OnResetAdvanced(wxCommandEvent&)
 void tsFrame::OnDoneAdvanced(wxCommandEvent&)
 {
     if (m_advancedPanel)
-        m_advancedPanel->Done(m_easyMode ? g_easyPanel : g_createPanel);
+        m_advancedPanel->Done(EasyMode() ? g_easyPanel : g_createPanel);
 }
 
 void tsFrame::OnColorSpin(wxSpinEvent&)

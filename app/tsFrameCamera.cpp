@@ -59,11 +59,11 @@ void tsFrame::OnCameraManufacturer(wxCommandEvent&)
 void tsFrame::OnCameraAdd(wxCommandEvent&)
 {
     if (m_cameraPanel)
-        m_cameraPanel->AddCamera(m_easyMode, m_vwAPI.m_desktop, this);
+        m_cameraPanel->AddCamera(*m_createPanel, m_vwAPI.m_desktop, this);
 }
 
 void tsFrame::OnDoneCamera(wxCommandEvent&)
 {
     if (m_cameraPanel)
-        m_cameraPanel->Done(m_easyMode ? g_easyPanel : g_createPanel);
+        m_cameraPanel->Done(EasyMode() ? g_easyPanel : g_createPanel);
 }

@@ -12,6 +12,7 @@
 #include "layouts/LayoutFile.h"
 #include "layouts/LayoutGeometry.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wallapi/vwAPIClass.h"
@@ -29,18 +30,6 @@ bool ShowWindowFlag()
 bool IsVersion21(LayoutForm form)
 {
     return form == LayoutForm::V21 || form == LayoutForm::V21b || form == LayoutForm::V21c;
-}
-
-void CloseStreamWindows()
-{
-    while (!g_frameList.IsEmpty()) {
-        StreamFrame* frame = g_frameList.GetFirst()->GetData();
-        frame->Hide();
-        frame->Close();
-        // The window's own close handler takes it off the list; make sure a
-        // window that did not still leaves, so the loop always ends.
-        RemoveIfFirst(g_frameList, frame);
-    }
 }
 
 void ApplyVersion20Settings(vwAPIClass& wall, int input, const LayoutWindowEntry& entry, bool show)
@@ -96,26 +85,24 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
     const RECT region =
         withRegion ? RECT{entry.regionLeft, entry.regionTop, entry.regionRight, entry.regionBottom} : RECT{0, 0, 0, 0};
     const WindowPlace place = ClampWindowPlace(entry.xPos, entry.yPos, entry.width, entry.height);
-    const wxString title = wxString::Format("Input %d", input);
 
-    StreamFrame* frame = nullptr;
-    {
-        std::unique_lock<std::mutex> lock(g_streamLock, std::defer_lock);
-        if (version21)
-            lock.lock();
-        frame = new StreamFrame(nullptr, wxID_ANY, title, wxPoint(place.x, place.y), wxSize(place.width, place.height),
-                                static_cast<std::uint32_t>(input), entry.decimation, entry.prescaleX, entry.prescaleY,
-                                region.left, region.top, region.right, region.bottom, show);
-        g_frameList.Append(frame);
-    }
+    StreamWindowSpec spec;
+    spec.input = input;
+    spec.position = wxPoint(place.x, place.y);
+    spec.size = wxSize(place.width, place.height);
+    spec.frameRate = entry.decimation;
+    spec.prescaleWidth = entry.prescaleX;
+    spec.prescaleHeight = entry.prescaleY;
+    spec.region = region;
+    spec.visible = show;
+    StreamFrame* frame = CreateStreamWindow(spec, version21);
 
     if (form == LayoutForm::V20)
         ApplyVersion20Settings(wall, input, entry, show);
     else if (version21 && !g_testMode)
         ApplyVersion21Settings(wall, input, entry);
 
-    frame->Show();
-    wall.AttachWindow(input, frame->GetHWND(), region.left, region.top, region.right, region.bottom);
+    ShowAndAttachStreamWindow(*frame, spec);
 
     if (g_testMode)
         g_showRates = true;
@@ -143,7 +130,7 @@ void tsFrame::RestoreLayout(const wxString& path)
     wall.ClearOutputBoardFrameBuffers();
 
     auto reader = std::make_unique<LayoutReader>(path.utf8_string());
-    CloseStreamWindows();
+    CloseAllStreamWindows();
     const bool opened = reader->IsOpen();
     const unsigned inputs = wall.GetStreamCount();
 

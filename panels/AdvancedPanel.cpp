@@ -1,4 +1,5 @@
 #include "panels/AdvancedPanel.h"
+#include "panels/ChoicePosition.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -47,13 +48,6 @@ void SetText(wxStaticText* text, const std::string& value) { text->SetLabelText(
 // Sets the field's value without a text event.
 void SetText(wxTextCtrl* field, const std::string& value) { field->ChangeValue(wxString::FromUTF8(value)); }
 std::int32_t NumberIn(const wxTextCtrl* field) { return LeadingNumber(field->GetValue().utf8_string()); }
-
-// A position outside the entries leaves none selected.
-void Select(wxChoice* choice, int position)
-{
-    const bool inside = position >= 0 && static_cast<unsigned>(position) < choice->GetCount();
-    choice->SetSelection(inside ? position : wxNOT_FOUND);
-}
 
 void QueueInputEvent(wxWindow* window, wxEventType type, int input)
 {
@@ -151,11 +145,11 @@ void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
     SetText(m_prescaleW, Number(shown.prescaleWidth));
     SetText(m_prescaleH, Number(shown.prescaleHeight));
 
-    Select(m_filter, 0);
+    SelectPosition(*m_filter, 0);
     const std::int32_t filtering = g_vwAPI->GetFiltering(index);
     for (std::size_t i = 0; i < m_filterChoices.size(); ++i)
         if (m_filterChoices[i].value == filtering) {
-            Select(m_filter, static_cast<int>(i));
+            SelectPosition(*m_filter, static_cast<int>(i));
             break;
         }
 
@@ -173,12 +167,12 @@ void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
     SetText(m_version2, fpgas.version2);
 
     FillCalibrationFields(inputIndex);
-    Select(m_rotation, 0);
-    Select(m_rotation, g_vwAPI->GetRotation(index));
+    SelectPosition(*m_rotation, 0);
+    SelectPosition(*m_rotation, g_vwAPI->GetRotation(index));
     if (!keepDetection) {
-        Select(m_detect, 0);
+        SelectPosition(*m_detect, 0);
         if (g_vwAPI->GetAutoDetection(index))
-            Select(m_detect, 1);
+            SelectPosition(*m_detect, 1);
     }
 
     m_filter->Enable((record.flags & STREAM_INTERLACED) != 0);
@@ -282,7 +276,7 @@ void AdvancedPanel::Reset()
 void AdvancedPanel::Done(wxWindow* createForm)
 {
     MakeDefaultButton(createForm, "ID_CREATE_ADD");
-    Select(m_createInput, ShownInput());
+    SelectPosition(*m_createInput, ShownInput());
     m_panel->Hide();
     if (createForm)
         createForm->Show();

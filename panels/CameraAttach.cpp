@@ -14,12 +14,12 @@
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
 
-void CameraPanel::AddCamera(bool easyMode, const DesktopRecord& desktop, wxTopLevelWindow* mainWindow)
+void CameraPanel::AddCamera(const CreatePanel& createPanel, const DesktopRecord& desktop, wxTopLevelWindow* mainWindow)
 {
     if (!g_vwAPI)
         return;
     StreamWindowForm form;
-    if (ReadStreamWindowForm(easyMode, desktop, mainWindow, &form)) {
+    if (createPanel.ReadStreamWindowForm(desktop, mainWindow, &form)) {
         CameraRecord camera;
         const CameraRecordWipe wipe(camera);  // the binding keeps its own copy
         FillCameraRecord(camera);

@@ -13,6 +13,7 @@
 #include "wall/DecoderInfo.h"
 #include "wallapi/VwRecords.h"
 
+class CreatePanel;
 class wxButton;
 class wxChoice;
 class wxPanel;
@@ -58,7 +59,7 @@ public:
     // The add button: a stream window of the chosen input, placed as the create
     // form in use says, with the camera described; the form's faults are shown
     // over the main window, which is raised afterwards.
-    void AddCamera(bool easyMode, const DesktopRecord& desktop, wxTopLevelWindow* mainWindow);
+    void AddCamera(const CreatePanel& createPanel, const DesktopRecord& desktop, wxTopLevelWindow* mainWindow);
     // Back to the create form, its add button the default.
     void Done(wxWindow* createForm);
 

@@ -1,8 +1,8 @@
-// The create-window panel of the main window, in its normal ("CreateFunc")
-// and easy ("EasyFunc") form: the operator opens stream windows one at a time,
-// names inputs, and closes every window at once.
-#include <wx/anybutton.h>
+#include "panels/CreatePanel.h"
+#include "panels/ChoicePosition.h"
+
 #include <wx/bitmap.h>
+#include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -10,60 +10,47 @@
 #include <wx/panel.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
-#include <cstdint>
+#include <utility>
 
-#include "wall/PanelPages.h"
-#include "app/UiLookup.h"
-#include "wall/UiTexts.h"
-#include "app/tsFrame.h"
-#include "panels/CreatePanel.h"
-#include "panels/PanelControls.h"
+#include "panels/InputLabels.h"
 #include "panels/SpinRange.h"
 #include "platform/gui/WindowCalls.h"
+#include "wall/GpuLabels.h"
+#include "wall/PanelPages.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
 
 bool g_dynamicPrescale = false;
 
 StreamFrame* AddStreamWindow(std::uint32_t input, const wxPoint& position, const wxSize& size, std::int32_t frameRate,
                              const PrescaleSize& prescale, const RECT& region, const CameraRecord* camera)
 {
-    auto* frame =
-        new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %u", input), position, size, input, frameRate,
-                        prescale.width, prescale.height, region.left, region.top, region.right, region.bottom, true);
-    g_frameList.Append(frame);
-    frame->Show();
-    g_vwAPI->AttachWindowEx(static_cast<int>(frame->m_input), frame->GetHWND(), region.left, region.top, region.right,
-                            region.bottom, camera);
-    return frame;
+    StreamWindowSpec spec;
+    spec.input = static_cast<int>(input);
+    spec.position = position;
+    spec.size = size;
+    spec.frameRate = frameRate;
+    spec.prescaleWidth = prescale.width;
+    spec.prescaleHeight = prescale.height;
+    spec.region = region;
+    spec.camera = camera;
+    return OpenStreamWindow(spec);
 }
 
 namespace {
 
-// The input named by a choice's selected label; false without a selection.
-bool SelectedInput(const char* choiceName, std::uint32_t& input)
+void SelectFirst(wxChoice* choice)
 {
-    const wxChoice* choice = FindControl<wxChoice>(choiceName);
-    if (!choice || choice->GetSelection() == wxNOT_FOUND)
-        return false;
-    return LeadingInputIndex(choice->GetStringSelection().utf8_string(), input);
-}
-
-int SelectedEntry(const char* choiceName)
-{
-    const wxChoice* choice = FindControl<wxChoice>(choiceName);
-    return choice ? choice->GetSelection() : wxNOT_FOUND;
-}
-
-void SelectFirst(const char* choiceName)
-{
-    if (wxChoice* choice = FindControl<wxChoice>(choiceName))
-        if (choice->GetCount() > 0)
-            choice->SetSelection(0);
+    if (choice->GetCount() > 0)
+        choice->SetSelection(0);
 }
 
 // A record of zeros for an input outside the stream table.
@@ -72,64 +59,19 @@ StreamRecord InputRecord(std::uint32_t input)
     return g_vwAPI->GetStreamRecord(input < g_vwAPI->GetStreamCount() ? static_cast<int>(input) : -1);
 }
 
-// Region spins for an input: left and right up to its width, top and bottom
-// up to its height, all four at 0 (the whole input).
-void ResetRegionSpins(std::uint32_t input)
-{
-    const StreamRecord record = InputRecord(input);
-    for (const char* name : {"ID_CREATE_REGION_LEFT", "ID_CREATE_REGION_RIGHT"})
-        if (wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name))
-            SetSpinRange(spin, 0, record.width);
-    for (const char* name : {"ID_CREATE_REGION_TOP", "ID_CREATE_REGION_BOTTOM"})
-        if (wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name))
-            SetSpinRange(spin, 0, record.height);
-    for (const char* name :
-         {"ID_CREATE_REGION_LEFT", "ID_CREATE_REGION_TOP", "ID_CREATE_REGION_RIGHT", "ID_CREATE_REGION_BOTTOM"})
-        SetSpinValue(name, 0);
-}
-
-// Custom timings exist only for inputs that are neither video nor IP.
-void EnableTimingsFor(std::uint32_t input)
-{
-    const std::uint32_t kind = InputRecord(input).kind;
-    if (wxWindow* timings = FindControl<wxWindow>("ID_CREATE_TIMINGS"))
-        timings->Enable(kind != STREAM_KIND_YUV && kind != STREAM_KIND_IP);
-}
-
-void ShowDescription(std::uint32_t input)
-{
-    wxTextCtrl* text = FindControl<wxTextCtrl>("ID_DESC");
-    if (!text)
-        return;
-    text->Clear();
-    const char* description =
-        input < g_vwAPI->GetStreamCount() ? g_vwAPI->GetStreamDescription(static_cast<int>(input)) : nullptr;
-    if (description)
-        text->AppendText(wxString::FromUTF8(description));
-}
-
 void ShowError(wxWindow* parent, const char* message)
 {
     wxMessageBox(StringLabel(message), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR, parent);
 }
 
-void SetDynamicBitmaps(const char* image)
-{
-    wxBitmap bitmap;
-    {
-        wxLogNull quiet;  // a missing picture leaves the buttons as they are
-        const wxString path = wxGetCwd() + "/" + image;
-        if (wxFileExists(path))
-            bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
-    if (!bitmap.IsOk())
-        return;
-    for (const char* name : {"ID_CREATE_DYNAMIC", "ID_CREATE_DYNAMICEASY"})
-        if (wxAnyButton* button = FindControl<wxAnyButton>(name))
-            button->SetBitmapLabel(bitmap);
-}
-
 }  // namespace
+
+bool SelectedLeadingNumber(const wxChoice* choice, std::uint32_t& number)
+{
+    if (choice->GetSelection() == wxNOT_FOUND)
+        return false;
+    return LeadingInputIndex(choice->GetStringSelection().utf8_string(), number);
+}
 
 bool FitsDesktop(int left, int top, int width, int height, const DesktopRecord& desktop, wxWindow* parent)
 {
@@ -141,141 +83,292 @@ bool FitsDesktop(int left, int top, int width, int height, const DesktopRecord& 
     return true;
 }
 
-bool ReadStreamWindowForm(bool easyMode, const DesktopRecord& desktop, wxWindow* parent, StreamWindowForm* form)
+CreatePanelControls::CreatePanelControls(wxPanel* normalForm, wxPanel* easyForm)
+    : normal(normalForm),
+      easy(easyForm),
+      input(XRCCTRL(*normalForm, "ID_CREATE_INPUT", wxChoice)),
+      description(XRCCTRL(*normalForm, "ID_DESC", wxTextCtrl)),
+      left(XRCCTRL(*normalForm, "ID_CREATE_LEFT", wxSpinCtrl)),
+      top(XRCCTRL(*normalForm, "ID_CREATE_TOP", wxSpinCtrl)),
+      width(XRCCTRL(*normalForm, "ID_CREATE_WIDTH", wxSpinCtrl)),
+      height(XRCCTRL(*normalForm, "ID_CREATE_HEIGHT", wxSpinCtrl)),
+      regionLeft(XRCCTRL(*normalForm, "ID_CREATE_REGION_LEFT", wxSpinCtrl)),
+      regionTop(XRCCTRL(*normalForm, "ID_CREATE_REGION_TOP", wxSpinCtrl)),
+      regionRight(XRCCTRL(*normalForm, "ID_CREATE_REGION_RIGHT", wxSpinCtrl)),
+      regionBottom(XRCCTRL(*normalForm, "ID_CREATE_REGION_BOTTOM", wxSpinCtrl)),
+      timings(normalForm->FindWindow(XRCID("ID_CREATE_TIMINGS"))),
+      board(XRCCTRL(*normalForm, "ID_CREATEALL_BOARD", wxChoice)),
+      gpu(XRCCTRL(*normalForm, "ID_CREATEALL_GPU", wxChoice)),
+      dynamic(XRCCTRL(*normalForm, "ID_CREATE_DYNAMIC", wxBitmapButton)),
+      easyInput(XRCCTRL(*easyForm, "ID_CREATE_INPUTEASY", wxChoice)),
+      performance(XRCCTRL(*easyForm, "ID_CREATE_PERFORMANCE", wxChoice)),
+      quality(XRCCTRL(*easyForm, "ID_CREATE_QUALITY", wxChoice)),
+      dynamicEasy(XRCCTRL(*easyForm, "ID_CREATE_DYNAMICEASY", wxBitmapButton))
 {
-    if (easyMode) {
-        if (!SelectedInput("ID_CREATE_INPUTEASY", form->input))
+}
+
+CreatePanel::CreatePanel(wxPanel* normal, wxPanel* easy, wxTopLevelWindow* mainWindow,
+                         std::function<void(bool)> refreshInputLists)
+    : m_controls(normal, easy), m_mainWindow(mainWindow), m_refreshInputLists(std::move(refreshInputLists))
+{
+}
+
+wxChoice* CreatePanel::InputChoice() const { return m_easyMode ? m_controls.easyInput : m_controls.input; }
+
+int CreatePanel::ChosenInput() const { return InputChoice()->GetSelection(); }
+
+void CreatePanel::ShowInput(int input)
+{
+    SelectPosition(*m_controls.input, input);
+    SelectPosition(*m_controls.easyInput, input);
+    ShowDescription(static_cast<std::uint32_t>(input));
+}
+
+void CreatePanel::FillInputChoices()
+{
+    for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
+        const wxString label = wxString::FromUTF8(FormatInputLabel(g_vwAPI, i));
+        m_controls.input->Append(label);
+        m_controls.easyInput->Append(label);
+    }
+}
+
+void CreatePanel::FillGpuChoice()
+{
+    wxChoice* gpus = m_controls.gpu;
+    gpus->Clear();
+    for (std::uint32_t i = 0; i < g_vwAPI->m_engineCount; ++i)
+        gpus->Append(wxString::Format("%u", i));
+    CreateGpuLabels();
+    gpus->SetSelection(0);
+}
+
+// One entry per run of inputs on the same board; the descriptions start empty.
+void CreatePanel::FillBoardChoice()
+{
+    wxChoice* boards = m_controls.board;
+    boards->Clear();
+    std::int32_t previous = 0;
+    for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i) {
+        const std::int32_t board = g_vwAPI->GetStreamRecord(static_cast<int>(i)).board;
+        if (i == 0 || board != previous)
+            boards->Append(wxString::Format("%d", board));
+        previous = board;
+        g_vwAPI->SetStreamDescription(static_cast<int>(i), "");
+    }
+    boards->SetSelection(0);
+}
+
+// From the desktop's size in 64 bits: the library may report any 32-bit size.
+void CreatePanel::SetSpinRanges()
+{
+    const std::int64_t width = g_vwAPI->m_desktop.width;
+    const std::int64_t height = g_vwAPI->m_desktop.height;
+    SetSpinRange(m_controls.width, 1, width);
+    SetSpinRange(m_controls.height, 1, height);
+    SetSpinRange(m_controls.left, 0, width - 1);
+    SetSpinRange(m_controls.top, 0, height - 1);
+}
+
+bool CreatePanel::RelabelInputChoice()
+{
+    wxChoice* choice = InputChoice();
+    if (!g_vwAPI)
+        return false;
+    const int position = choice->GetSelection();
+    const unsigned count = g_vwAPI->GetStreamCount();
+    // Only the labels that changed: a layout restore refreshes every label,
+    // and each one set costs the toolkit far more than a comparison.
+    for (unsigned i = 0; i < count && i < choice->GetCount(); ++i) {
+        const wxString label = wxString::FromUTF8(FormatInputLabel(g_vwAPI, i));
+        if (choice->GetString(i) != label)
+            choice->SetString(i, label);
+    }
+    choice->SetSelection(position);
+    return true;
+}
+
+// Region spins for an input: left and right up to its width, top and bottom
+// up to its height, all four at 0 (the whole input).
+void CreatePanel::ResetRegionSpins(std::uint32_t input)
+{
+    const StreamRecord record = InputRecord(input);
+    SetSpinRange(m_controls.regionLeft, 0, record.width);
+    SetSpinRange(m_controls.regionRight, 0, record.width);
+    SetSpinRange(m_controls.regionTop, 0, record.height);
+    SetSpinRange(m_controls.regionBottom, 0, record.height);
+    for (wxSpinCtrl* spin :
+         {m_controls.regionLeft, m_controls.regionTop, m_controls.regionRight, m_controls.regionBottom})
+        spin->SetValue(0);
+}
+
+// Custom timings exist only for inputs that are neither video nor IP.
+void CreatePanel::EnableTimingsFor(std::uint32_t input)
+{
+    const std::uint32_t kind = InputRecord(input).kind;
+    m_controls.timings->Enable(kind != STREAM_KIND_YUV && kind != STREAM_KIND_IP);
+}
+
+void CreatePanel::ShowDescription(std::uint32_t input)
+{
+    wxTextCtrl* text = m_controls.description;
+    text->Clear();
+    const char* description =
+        input < g_vwAPI->GetStreamCount() ? g_vwAPI->GetStreamDescription(static_cast<int>(input)) : nullptr;
+    if (description)
+        text->AppendText(wxString::FromUTF8(description));
+}
+
+void CreatePanel::SetDynamicBitmaps(const char* image)
+{
+    wxBitmap bitmap;
+    {
+        wxLogNull quiet;  // a missing picture leaves the buttons as they are
+        const wxString path = wxGetCwd() + "/" + image;
+        if (wxFileExists(path))
+            bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    if (!bitmap.IsOk())
+        return;
+    m_controls.dynamic->SetBitmapLabel(bitmap);
+    m_controls.dynamicEasy->SetBitmapLabel(bitmap);
+}
+
+void CreatePanel::ShowNormalForm()
+{
+    m_controls.normal->Show();
+    MakeDefaultButton(m_controls.normal, "ID_CREATE_ADD");
+}
+
+void CreatePanel::ShowEasyForm()
+{
+    m_controls.easy->Show();
+    MakeDefaultButton(m_controls.easy, "ID_CREATE_ADD");
+}
+
+bool CreatePanel::ReadStreamWindowForm(const DesktopRecord& desktop, wxWindow* parent, StreamWindowForm* form) const
+{
+    if (m_easyMode) {
+        if (!SelectedLeadingNumber(m_controls.easyInput, form->input))
             return false;
         const StreamRecord record = InputRecord(form->input);
         form->position = wxPoint(0, 0);
         form->size = wxSize(400, 300);
-        form->frameRate = EasyFrameRate(SelectedEntry("ID_CREATE_PERFORMANCE"), record.sourceRate);
-        form->prescale = EasyPrescale(SelectedEntry("ID_CREATE_QUALITY"), record.width, record.height);
+        form->frameRate = EasyFrameRate(m_controls.performance->GetSelection(), record.sourceRate);
+        form->prescale = EasyPrescale(m_controls.quality->GetSelection(), record.width, record.height);
         form->region = RECT{0, 0, 0, 0};
         return true;
     }
-    if (!SelectedInput("ID_CREATE_INPUT", form->input))
+    if (!SelectedLeadingNumber(m_controls.input, form->input))
         return false;
-    const int width = SpinValue("ID_CREATE_WIDTH");
-    const int height = SpinValue("ID_CREATE_HEIGHT");
-    const int left = SpinValue("ID_CREATE_LEFT");
-    const int top = SpinValue("ID_CREATE_TOP");
+    const int width = m_controls.width->GetValue();
+    const int height = m_controls.height->GetValue();
+    const int left = m_controls.left->GetValue();
+    const int top = m_controls.top->GetValue();
     if (!FitsDesktop(left, top, width, height, desktop, parent))
         return false;
     form->position = wxPoint(left, top);
     form->size = wxSize(width, height);
     form->frameRate = 0;
     form->prescale = PrescaleSize{0, 0};
-    form->region = RECT{SpinValue("ID_CREATE_REGION_LEFT"), SpinValue("ID_CREATE_REGION_TOP"),
-                        SpinValue("ID_CREATE_REGION_RIGHT"), SpinValue("ID_CREATE_REGION_BOTTOM")};
+    form->region = RECT{m_controls.regionLeft->GetValue(), m_controls.regionTop->GetValue(),
+                        m_controls.regionRight->GetValue(), m_controls.regionBottom->GetValue()};
     return true;
 }
 
-void tsFrame::OnShowCreate(wxCommandEvent&)
+void CreatePanel::Open(wxWindow* mainMenu)
 {
     if (!g_vwAPI)
         return;
-    if (g_dialogPanel)
-        g_dialogPanel->Hide();
+    if (mainMenu)
+        mainMenu->Hide();
     if (m_easyMode) {
-        SelectFirst("ID_CREATE_PERFORMANCE");
-        SelectFirst("ID_CREATE_QUALITY");
-        SelectFirst("ID_CREATE_INPUTEASY");
-        if (g_easyPanel)
-            g_easyPanel->Show();
-        MakeDefaultButton(g_easyPanel, "ID_CREATE_ADD");
+        SelectFirst(m_controls.performance);
+        SelectFirst(m_controls.quality);
+        SelectFirst(m_controls.easyInput);
+        ShowEasyForm();
         return;
     }
     ResetRegionSpins(0);
-    SetSpinValue("ID_CREATE_WIDTH", 400);
-    SetSpinValue("ID_CREATE_HEIGHT", 300);
-    SetSpinValue("ID_CREATE_LEFT", 0);
-    SetSpinValue("ID_CREATE_TOP", 0);
-    SelectFirst("ID_CREATE_INPUT");
+    m_controls.width->SetValue(400);
+    m_controls.height->SetValue(300);
+    m_controls.left->SetValue(0);
+    m_controls.top->SetValue(0);
+    SelectFirst(m_controls.input);
     EnableTimingsFor(0);
-    SelectFirst("ID_CREATEALL_GPU");
-    SelectFirst("ID_CREATEALL_BOARD");
+    SelectFirst(m_controls.gpu);
+    SelectFirst(m_controls.board);
     std::uint32_t input = 0;
-    if (SelectedInput("ID_CREATE_INPUT", input))
+    if (SelectedLeadingNumber(m_controls.input, input))
         ShowDescription(input);
-    else if (wxTextCtrl* text = FindControl<wxTextCtrl>("ID_DESC"))
-        text->Clear();
-    if (g_createPanel)
-        g_createPanel->Show();
-    MakeDefaultButton(g_createPanel, "ID_CREATE_ADD");
+    else
+        m_controls.description->Clear();
+    ShowNormalForm();
 }
 
-void tsFrame::OnCreateMode(wxCommandEvent&)
+void CreatePanel::SwitchForm()
 {
     if (m_easyMode) {
-        if (g_easyPanel)
-            g_easyPanel->Hide();
-        SelectFirst("ID_CREATE_PERFORMANCE");
-        SelectFirst("ID_CREATE_QUALITY");
+        m_controls.easy->Hide();
+        SelectFirst(m_controls.performance);
+        SelectFirst(m_controls.quality);
         m_easyMode = false;
-        RefreshInputList(false);
-        SelectFirst("ID_CREATE_INPUT");
-        if (g_createPanel)
-            g_createPanel->Show();
-        MakeDefaultButton(g_createPanel, "ID_CREATE_ADD");
+        m_refreshInputLists(false);
+        SelectFirst(m_controls.input);
+        ShowNormalForm();
     } else {
-        if (g_createPanel)
-            g_createPanel->Hide();
+        m_controls.normal->Hide();
         m_easyMode = true;
-        SelectFirst("ID_CREATE_PERFORMANCE");
-        SelectFirst("ID_CREATE_QUALITY");
-        RefreshInputList(false);
-        SelectFirst("ID_CREATE_INPUTEASY");
-        if (g_easyPanel)
-            g_easyPanel->Show();
-        MakeDefaultButton(g_easyPanel, "ID_CREATE_ADD");
+        SelectFirst(m_controls.performance);
+        SelectFirst(m_controls.quality);
+        m_refreshInputLists(false);
+        SelectFirst(m_controls.easyInput);
+        ShowEasyForm();
     }
 }
 
-void tsFrame::OnCreateInputSelected(wxCommandEvent&)
+void CreatePanel::InputChosen()
 {
     std::uint32_t input = 0;
-    if (!g_vwAPI || !SelectedInput("ID_CREATE_INPUT", input))
+    if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input))
         return;
     ShowDescription(input);
     ResetRegionSpins(input);
     EnableTimingsFor(input);
 }
 
-void tsFrame::OnCreateAdd(wxCommandEvent&)
+void CreatePanel::AddWindow()
 {
     if (!g_vwAPI)
         return;
     StreamWindowForm form;
-    if (ReadStreamWindowForm(m_easyMode, m_vwAPI.m_desktop, this, &form))
+    if (ReadStreamWindowForm(g_vwAPI->m_desktop, m_mainWindow, &form))
         AddStreamWindow(form.input, form.position, form.size, form.frameRate, form.prescale, form.region);
-    RaiseShownWindow(this);
+    RaiseShownWindow(m_mainWindow);
 }
 
-void tsFrame::OnSetDescription(wxCommandEvent&)
+void CreatePanel::SetDescription()
 {
     std::uint32_t input = 0;
-    if (!g_vwAPI || !SelectedInput("ID_CREATE_INPUT", input) || input >= g_vwAPI->GetStreamCount())
+    if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input) || input >= g_vwAPI->GetStreamCount())
         return;
-    const wxTextCtrl* text = FindControl<wxTextCtrl>("ID_DESC");
-    const std::string line = FirstLine(text ? text->GetValue().utf8_string() : std::string());
+    const std::string line = FirstLine(m_controls.description->GetValue().utf8_string());
     // The binding keeps at most 99 bytes and never cuts a character in two.
     g_vwAPI->SetStreamDescription(static_cast<int>(input), line.c_str());
-    RefreshStreamWindows(static_cast<int>(input));
+    RefreshStreamWindowsOf(static_cast<int>(input));
 }
 
-void tsFrame::OnClearDescription(wxCommandEvent&)
+void CreatePanel::ClearDescription()
 {
     std::uint32_t input = 0;
-    if (!g_vwAPI || !SelectedInput("ID_CREATE_INPUT", input) || input >= g_vwAPI->GetStreamCount())
+    if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input) || input >= g_vwAPI->GetStreamCount())
         return;
     g_vwAPI->SetStreamDescription(static_cast<int>(input), "");
-    if (wxTextCtrl* text = FindControl<wxTextCtrl>("ID_DESC"))
-        text->Clear();
-    RefreshStreamWindows(static_cast<int>(input));
+    m_controls.description->Clear();
+    RefreshStreamWindowsOf(static_cast<int>(input));
 }
 
-void tsFrame::OnShowRate(wxCommandEvent&)
+void CreatePanel::ToggleRates()
 {
     g_showRates = !g_showRates;
     if (g_showRates)
@@ -287,7 +380,7 @@ void tsFrame::OnShowRate(wxCommandEvent&)
     }
 }
 
-void tsFrame::OnCreateDynamic(wxCommandEvent&)
+void CreatePanel::ToggleDynamicPrescale()
 {
     if (!g_vwAPI)
         return;
@@ -302,21 +395,13 @@ void tsFrame::OnCreateDynamic(wxCommandEvent&)
     }
 }
 
-void tsFrame::OnDeleteAllWindows(wxCommandEvent&)
+void CreatePanel::DeleteAllWindows()
 {
     if (!g_vwAPI)
         return;
     g_vwAPI->BeginCodeSection(0);
-    while (!g_frameList.IsEmpty()) {
-        StreamFrame* frame = g_frameList.GetFirst()->GetData();
-        g_frameList.DeleteObject(frame);
-        frame->Close(false);
-    }
-    while (!g_previewFrameList.IsEmpty()) {
-        PreviewFrame* preview = g_previewFrameList.GetFirst()->GetData();
-        g_previewFrameList.DeleteObject(preview);
-        preview->Close(false);
-    }
+    CloseAllStreamWindows();
+    CloseAllPreviews();
     g_vwAPI->CloseAllStreams();
     g_vwAPI->EndCodeSection(0);
 }

@@ -1,5 +1,5 @@
-// The create panel's bulk commands: a stream window for every usable input of
-// a board or of the wall, previews, and the GPU identify windows.
+#include "panels/TilingCommands.h"
+
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -9,42 +9,24 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/UiLookup.h"
-#include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "panels/CreatePanelRules.h"
 #include "panels/Tiling.h"
-#include "panels/TilingCommands.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/PreviewFrame.h"
 #include "wall/WindowLists.h"
+#include "wallapi/vwAPIClass.h"
 
 namespace {
 
 bool CtrlAndAltHeldNow() { return wxGetKeyState(WXK_CONTROL) && wxGetKeyState(WXK_ALT); }
 
 // The leading number of a choice's selected entry; 0 with no selection.
-std::uint32_t ChoiceNumber(const char* name)
+std::uint32_t ChoiceNumber(const wxChoice* choice)
 {
-    const wxChoice* choice = FindControl<wxChoice>(name);
     std::uint32_t number = 0;
-    if (!choice || choice->GetSelection() == wxNOT_FOUND ||
-        !LeadingInputIndex(choice->GetStringSelection().utf8_string(), number))
-        return 0;
-    return number;
-}
-
-int ChoiceEntry(const char* name)
-{
-    const wxChoice* choice = FindControl<wxChoice>(name);
-    return choice ? choice->GetSelection() : wxNOT_FOUND;
-}
-
-int SpinValue(const char* name)
-{
-    const wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name);
-    return spin ? spin->GetValue() : 0;
+    return SelectedLeadingNumber(choice, number) ? number : 0;
 }
 
 // The usable inputs in index order; of one board only when board is given.
@@ -71,11 +53,27 @@ RECT OutputRect(std::uint32_t gpu)
     return g_vwAPI->m_engines[gpu].bounds;
 }
 
-std::int32_t ChosenBoard() { return static_cast<std::int32_t>(ChoiceNumber("ID_CREATEALL_BOARD")); }
-
 PreviewFrame* NewPreview(std::uint32_t input, const wxPoint& position, const wxSize& size)
 {
     return new PreviewFrame(input, position, size, wxDEFAULT_FRAME_STYLE);
+}
+
+// The usable inputs of the chosen board tiled over the chosen output, at the
+// normal form's size at most.
+struct BoardTiling {
+    std::vector<std::uint32_t> inputs;
+    Tiling tiling;
+};
+
+BoardTiling TileChosenBoard(const CreatePanelControls& controls)
+{
+    BoardTiling board;
+    const auto chosen = static_cast<std::int32_t>(ChoiceNumber(controls.board));
+    board.inputs = UsableInputs(&chosen);
+    board.tiling =
+        TileWindows(OutputRect(ChoiceNumber(controls.gpu)), controls.width->GetValue(), controls.height->GetValue(),
+                    static_cast<std::uint32_t>(board.inputs.size()), TileRows::Board);
+    return board;
 }
 
 }  // namespace
@@ -84,39 +82,42 @@ bool (*g_ctrlAndAltHeld)() = CtrlAndAltHeldNow;
 
 int IdentifyLabelWidth(unsigned output) { return output < 10 ? 100 : output < 100 ? 115 : 130; }
 
-void tsFrame::OnCreateBoard(wxCommandEvent&)
+TilingCommands::TilingCommands(const CreatePanel& panel, wxTopLevelWindow* mainWindow)
+    : m_panel(panel), m_mainWindow(mainWindow)
+{
+}
+
+void TilingCommands::CreateBoard()
 {
     if (!g_vwAPI)
         return;
     g_vwAPI->BeginCodeSection(0);
-    const std::int32_t board = ChosenBoard();
-    const std::vector<std::uint32_t> inputs = UsableInputs(&board);
-    const Tiling tiling =
-        TileWindows(OutputRect(ChoiceNumber("ID_CREATEALL_GPU")), SpinValue("ID_CREATE_WIDTH"),
-                    SpinValue("ID_CREATE_HEIGHT"), static_cast<std::uint32_t>(inputs.size()), TileRows::Board);
+    const BoardTiling board = TileChosenBoard(m_panel.Controls());
+    const Tiling& tiling = board.tiling;
     for (std::size_t k = 0; k < tiling.positions.size(); ++k)
-        AddStreamWindow(inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
+        AddStreamWindow(board.inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
                         wxSize(tiling.width, tiling.height), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
     g_vwAPI->EndCodeSection(0);
 }
 
-void tsFrame::OnCreateAll(wxCommandEvent&)
+void TilingCommands::CreateAll()
 {
     if (!g_vwAPI)
         return;
+    const CreatePanelControls& controls = m_panel.Controls();
+    const bool easyMode = m_panel.EasyMode();
     g_vwAPI->BeginCodeSection(0);
     const std::vector<std::uint32_t> inputs = UsableInputs(nullptr);
     const auto count = static_cast<std::uint32_t>(inputs.size());
-    const Tiling tiling = m_easyMode
-                              ? TileWindows(OutputRect(0), 400, 300, count, TileRows::All)
-                              : TileWindows(OutputRect(ChoiceNumber("ID_CREATEALL_GPU")), SpinValue("ID_CREATE_WIDTH"),
-                                            SpinValue("ID_CREATE_HEIGHT"), count, TileRows::All);
-    const int performance = ChoiceEntry("ID_CREATE_PERFORMANCE");
-    const int quality = ChoiceEntry("ID_CREATE_QUALITY");
+    const Tiling tiling = easyMode ? TileWindows(OutputRect(0), 400, 300, count, TileRows::All)
+                                   : TileWindows(OutputRect(ChoiceNumber(controls.gpu)), controls.width->GetValue(),
+                                                 controls.height->GetValue(), count, TileRows::All);
+    const int performance = controls.performance->GetSelection();
+    const int quality = controls.quality->GetSelection();
     for (std::size_t k = 0; k < tiling.positions.size(); ++k) {
         std::int32_t rate = 0;
         PrescaleSize prescale{0, 0};
-        if (m_easyMode) {
+        if (easyMode) {
             // Each window's fractions are of its own input.
             const StreamRecord record = g_vwAPI->GetStreamRecord(static_cast<int>(inputs[k]));
             rate = EasyFrameRate(performance, record.sourceRate);
@@ -125,22 +126,20 @@ void tsFrame::OnCreateAll(wxCommandEvent&)
         AddStreamWindow(inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
                         wxSize(tiling.width, tiling.height), rate, prescale, RECT{0, 0, 0, 0});
     }
-    RaiseShownWindow(this);
+    RaiseShownWindow(m_mainWindow);
     g_vwAPI->EndCodeSection(0);
 }
 
-void tsFrame::OnAddPreview(wxCommandEvent&)
+void TilingCommands::AddPreview()
 {
     if (!g_vwAPI)
         return;
+    const CreatePanelControls& controls = m_panel.Controls();
     if (g_ctrlAndAltHeld && g_ctrlAndAltHeld()) {
-        const std::int32_t board = ChosenBoard();
-        const std::vector<std::uint32_t> inputs = UsableInputs(&board);
-        const Tiling tiling =
-            TileWindows(OutputRect(ChoiceNumber("ID_CREATEALL_GPU")), SpinValue("ID_CREATE_WIDTH"),
-                        SpinValue("ID_CREATE_HEIGHT"), static_cast<std::uint32_t>(inputs.size()), TileRows::Board);
+        const BoardTiling board = TileChosenBoard(controls);
+        const Tiling& tiling = board.tiling;
         for (std::size_t k = 0; k < tiling.positions.size(); ++k) {
-            PreviewFrame* preview = NewPreview(inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
+            PreviewFrame* preview = NewPreview(board.inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
                                                wxSize(tiling.width, tiling.height));
             preview->Show();
             g_previewFrameList.Append(preview);
@@ -148,26 +147,27 @@ void tsFrame::OnAddPreview(wxCommandEvent&)
         return;
     }
 
-    std::uint32_t input = ChoiceNumber(m_easyMode ? "ID_CREATE_INPUTEASY" : "ID_CREATE_INPUT");
+    const bool easyMode = m_panel.EasyMode();
+    std::uint32_t input = ChoiceNumber(m_panel.InputChoice());
     int width = 400;
     int height = 300;
     int left = 0;
     int top = 0;
-    if (!m_easyMode) {
-        width = SpinValue("ID_CREATE_WIDTH");
-        height = SpinValue("ID_CREATE_HEIGHT");
-        left = SpinValue("ID_CREATE_LEFT");
-        top = SpinValue("ID_CREATE_TOP");
+    if (!easyMode) {
+        width = controls.width->GetValue();
+        height = controls.height->GetValue();
+        left = controls.left->GetValue();
+        top = controls.top->GetValue();
     }
-    if (FitsDesktop(left, top, width, height, m_vwAPI.m_desktop, this)) {
+    if (FitsDesktop(left, top, width, height, g_vwAPI->m_desktop, m_mainWindow)) {
         PreviewFrame* preview = NewPreview(input, wxPoint(left, top), wxSize(width, height));
         g_previewFrameList.Append(preview);
         preview->Show();
     }
-    RaiseShownWindow(this);
+    RaiseShownWindow(m_mainWindow);
 }
 
-void tsFrame::OnIdentifyGPUs(wxCommandEvent&)
+void TilingCommands::IdentifyGpus()
 {
     if (!g_vwAPI || !g_vwAPI->m_engines)
         return;

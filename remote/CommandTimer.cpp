@@ -12,6 +12,7 @@
 #include "layouts/LayoutGeometry.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 
@@ -50,13 +51,15 @@ void OpenRequestedWindow()
         prescaleHeight = g_openPrescaleHeight;
         id = g_openWindowId;
     });
-    auto* frame =
-        new StreamFrame(nullptr, id, wxString::Format("Input %d", input), wxPoint(ClampPosition(x), ClampPosition(y)),
-                        wxSize(ClampSize(width), ClampSize(height)), static_cast<std::uint32_t>(input), rate,
-                        prescaleWidth, prescaleHeight, 0, 0, 0, 0, true);
-    g_frameList.Append(frame);
-    frame->Show();
-    g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
+    StreamWindowSpec spec;
+    spec.input = input;
+    spec.id = id;
+    spec.position = wxPoint(ClampPosition(x), ClampPosition(y));
+    spec.size = wxSize(ClampSize(width), ClampSize(height));
+    spec.frameRate = rate;
+    spec.prescaleWidth = prescaleWidth;
+    spec.prescaleHeight = prescaleHeight;
+    OpenStreamWindow(spec);
 }
 
 void ListWindows()
@@ -114,13 +117,7 @@ void tsFrame::OnCommandTimer(wxTimerEvent&)
         GetEventHandler()->ProcessEvent(load);
         g_loadLayoutRequest = false;
     } else if (g_closeAllRequest) {
-        while (!g_frameList.IsEmpty()) {
-            StreamFrame* first = g_frameList.GetFirst()->GetData();
-            first->Close(false);
-            // A window that refused to leave the list would hold the loop.
-            if (!g_frameList.IsEmpty() && g_frameList.GetFirst()->GetData() == first)
-                g_frameList.DeleteObject(first);
-        }
+        CloseAllStreamWindows();
         g_closeAllRequest.store(0, std::memory_order_release);
     } else if (g_openWindowRequest) {
         OpenRequestedWindow();

@@ -15,6 +15,7 @@
 #include "remote/CycleFile.h"
 #include "util/BasicIniFile.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 
@@ -146,12 +147,11 @@ void tsFrame::RunCycleTest(const std::string& path, const std::string& section)
                 RefreshInputList(false);
             }
             if (g_cycleFirstPass) {
-                auto* frame =
-                    new StreamFrame(nullptr, wxID_ANY, wxString::Format("Input %d", input), wxPoint(0, 0),
-                                    wxSize(400, 300), static_cast<unsigned>(input), 0, 0, 0, 0, 0, 0, 0, true);
-                g_frameList.Append(frame);
-                frame->Show();
-                g_vwAPI->AttachWindow(input, frame->GetHWND(), 0, 0, 0, 0);
+                StreamWindowSpec spec;
+                spec.input = input;
+                spec.position = wxPoint(0, 0);
+                spec.size = wxSize(400, 300);
+                OpenStreamWindow(spec);
             } else if (g_vwAPI->HasWindows(input)) {
                 g_vwAPI->ApplyStream(input);
             }

@@ -13,6 +13,7 @@
 #include "wall/CustomEvents.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "panels/CreatePanel.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/IdentifyGPU.h"
@@ -151,7 +152,7 @@ TEST_F(MainWindowGuiTest, TheInputListRefreshRewritesOnlyTheCurrentModesChoice)
         MarkStale("ID_CREATE_INPUTEASY");
         FindControl<wxChoice>(c.rewritten)->SetSelection(4);
         FindControl<wxChoice>(c.kept)->SetSelection(2);
-        g_mainFrame->m_easyMode = c.easyMode;
+        g_mainFrame->GetCreatePanel().SetEasyMode(c.easyMode);
         g_mainFrame->RefreshInputList(false);
         EXPECT_EQ(ChoiceEntries(c.rewritten), labels);
         EXPECT_EQ(ChoiceEntries(c.kept), StaleEntries(6));
@@ -163,7 +164,7 @@ TEST_F(MainWindowGuiTest, TheInputListRefreshRewritesOnlyTheCurrentModesChoice)
 TEST_F(MainWindowGuiTest, AChangedInputReportedByTheWallRelabelsItsEntry)
 {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(g_mainFrame->m_easyMode);
+    ASSERT_TRUE(g_mainFrame->EasyMode());
     const std::vector<std::string> before = ChoiceEntries("ID_CREATE_INPUTEASY");
     ASSERT_EQ(before.size(), 6u);
     ASSERT_EQ(before[1], "1 (Board 0) - RGB - VGA (1280x1024p@60)");
@@ -231,7 +232,7 @@ TEST_F(MainWindowGuiTest, TheCloseSequenceTakesTheWallDownInOrder)
         g_testTimer = new wxTimer(g_mainFrame, TIMER_TEST);
         g_testTimer->Start(1000);
         g_showRates = true;
-        g_mainFrame->m_easyMode = c.easyMode;
+        g_mainFrame->GetCreatePanel().SetEasyMode(c.easyMode);
         PumpEvents();
         ASSERT_NE(g_gpuLabels, nullptr);
         const std::size_t mark = Mark();
@@ -278,7 +279,7 @@ TEST_F(MainWindowGuiTest, TheCloseSequenceTakesTheWallDownInOrder)
         // A second request before the destruction changes nothing.
         const std::size_t afterFirst = Mark();
         const std::string registry = UserRegistry();
-        g_mainFrame->m_easyMode = !c.easyMode;
+        g_mainFrame->GetCreatePanel().SetEasyMode(!c.easyMode);
         g_mainFrame->Close();
         EXPECT_EQ(Mark(), afterFirst);
         EXPECT_EQ(UserRegistry(), registry);

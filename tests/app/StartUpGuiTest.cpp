@@ -85,7 +85,7 @@ TEST_F(StartUpTest, BuildsTheMainWindowOnTheDefaultWall)
     EXPECT_EQ(ChoiceEntries("ID_CAMERA_MODE"), (std::vector<std::string>{"CIF", "D1", "MegaPixel", "Dynamic"}));
     EXPECT_EQ(FindControl<wxChoice>("ID_CAMERA_MODE")->GetSelection(), 0);
     EXPECT_EQ((std::vector<int>{g_keyColorRed, g_keyColorGreen, g_keyColorBlue}), (std::vector<int>{255, 0, 255}));
-    EXPECT_TRUE(g_mainFrame->m_easyMode);
+    EXPECT_TRUE(g_mainFrame->EasyMode());
     EXPECT_TRUE(g_frameImage.IsOk());
     EXPECT_EQ(FindControl<wxTextCtrl>("ID_EULA_INPUT")->GetValue().utf8_string(),
               ReadText(Work("license/license.txt")));
@@ -182,7 +182,7 @@ TEST_F(StartUpTest, EasyModeComesFromTheFirstRootThatHoldsIt)
         options.userRegistry = c.user;
         options.machineRegistry = c.machine;
         ASSERT_TRUE(Start(options));
-        EXPECT_EQ(g_mainFrame->m_easyMode, c.easy);
+        EXPECT_EQ(g_mainFrame->EasyMode(), c.easy);
         Stop();
     }
 }
@@ -204,7 +204,7 @@ TEST_F(StartUpTest, RemovesTheSettingsTemporariesThatAKilledRunLeft)
     for (const std::string& name : left)
         EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
     EXPECT_EQ(ReadText(folder + "/registry.ini"), std::string(kSettings) + "EasyMode=0\n");
-    EXPECT_FALSE(g_mainFrame->m_easyMode);
+    EXPECT_FALSE(g_mainFrame->EasyMode());
 }
 
 TEST_F(StartUpTest, AppliesTheStoredIpModeOnlyToItsBoard)

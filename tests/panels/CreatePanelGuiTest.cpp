@@ -152,7 +152,7 @@ protected:
         return Start(options);
     }
     void OpenPanel() { Click("ID_CREATE", g_dialogPanel); }
-    wxPanel* CurrentPanel() const { return g_mainFrame->m_easyMode ? g_easyPanel : g_createPanel; }
+    wxPanel* CurrentPanel() const { return g_mainFrame->EasyMode() ? g_easyPanel : g_createPanel; }
     void Add() { Click("ID_CREATE_ADD", CurrentPanel()); }
     StreamFrame* Newest() const { return g_frameList.IsEmpty() ? nullptr : g_frameList.GetLast()->GetData(); }
     wxWindow* PanelButton(wxPanel* panel, const char* name) const { return panel->FindWindow(XRCID(name)); }
@@ -226,7 +226,7 @@ TEST_F(CreatePanelTest, SwitchingTheFormShowsTheTwinAndRelabelsOnlyItsInputChoic
     Choice("ID_CREATE_QUALITY")->SetSelection(4);
 
     Click("ID_CREATE_MODE", g_easyPanel);
-    EXPECT_FALSE(g_mainFrame->m_easyMode);
+    EXPECT_FALSE(g_mainFrame->EasyMode());
     EXPECT_TRUE(g_createPanel->IsShown());
     EXPECT_FALSE(g_easyPanel->IsShown());
     EXPECT_EQ(Entry("ID_CREATE_INPUT", 1), g_mainFrame->FormatInputLabel(1));
@@ -240,7 +240,7 @@ TEST_F(CreatePanelTest, SwitchingTheFormShowsTheTwinAndRelabelsOnlyItsInputChoic
     Choice("ID_CREATE_INPUTEASY")->SetSelection(5);
     Choice("ID_CREATE_PERFORMANCE")->SetSelection(2);
     Click("ID_CREATE_MODE", g_createPanel);
-    EXPECT_TRUE(g_mainFrame->m_easyMode);
+    EXPECT_TRUE(g_mainFrame->EasyMode());
     EXPECT_TRUE(g_easyPanel->IsShown());
     EXPECT_FALSE(g_createPanel->IsShown());
     EXPECT_EQ(Entry("ID_CREATE_INPUTEASY", 1), g_mainFrame->FormatInputLabel(1));
@@ -512,7 +512,7 @@ TEST_F(CreatePanelTest, WithoutAChosenInputAddSetAndClearDoNothing)
 
     // The easy form likewise.
     Click("ID_CREATE_MODE", g_createPanel);
-    ASSERT_TRUE(g_mainFrame->m_easyMode);
+    ASSERT_TRUE(g_mainFrame->EasyMode());
     Choice("ID_CREATE_INPUTEASY")->SetSelection(wxNOT_FOUND);
     mark = Mark();
     Add();

@@ -82,7 +82,7 @@ protected:
         Click("ID_CREATE", g_dialogPanel);
         return true;
     }
-    wxPanel* Panel() const { return g_mainFrame->m_easyMode ? g_easyPanel : g_createPanel; }
+    wxPanel* Panel() const { return g_mainFrame->EasyMode() ? g_easyPanel : g_createPanel; }
 
     static void Spins(int width, int height, int left = 0, int top = 0)
     {
@@ -197,7 +197,7 @@ TEST_F(TilingCommandsTest, WindowsForAllInputsStartANewRowBeforeAWindowWouldEndO
 TEST_F(TilingCommandsTest, TheEasyFormTilesFourHundredByThreeHundredOnOutputZeroWithEachInputsFractions)
 {
     ASSERT_TRUE(StartWall(kTilingWall, false));
-    ASSERT_TRUE(g_mainFrame->m_easyMode);
+    ASSERT_TRUE(g_mainFrame->EasyMode());
     // The spins and the GPU choice of the normal form count for nothing here.
     Target(0, 1);
     Spins(100, 100);
