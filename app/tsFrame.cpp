@@ -8,6 +8,9 @@
 
 #include "wall/CustomEvents.h"
 #include "app/UiLookup.h"
+#include "layouts/LayoutDeletePanel.h"
+#include "layouts/LayoutRestorePanel.h"
+#include "layouts/LayoutSavePanel.h"
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
@@ -195,7 +198,12 @@ tsFrame::~tsFrame()
         g_mainFrame = nullptr;
 }
 
-void tsFrame::MakePanels() {}
+void tsFrame::MakePanels()
+{
+    m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);
+    m_restorePanel = std::make_unique<LayoutRestorePanel>(g_restorePanel, g_dialogPanel);
+    m_deletePanel = std::make_unique<LayoutDeletePanel>(g_deletePanel, g_dialogPanel);
+}
 
 std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
 

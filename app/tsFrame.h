@@ -11,9 +11,8 @@
 // TimingsPanel.cpp beside it the bulk commands, the statistics dialog and the
 // custom timings; panels/AdvancedPanel.cpp the advanced panel;
 // panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
-// layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
-// layouts/LayoutPanels.cpp the layout restore and the save, restore and delete
-// panels.
+// app/tsFrameLayouts.cpp the data-folder paths, the layout restore and the
+// save, restore and delete panels, forwarded to layouts/.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -24,6 +23,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +36,9 @@
 class wxInputEvent;
 class wxItemContainer;
 class wxSpinEvent;
+class LayoutDeletePanel;
+class LayoutRestorePanel;
+class LayoutSavePanel;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -127,10 +130,10 @@ public:
     void OnDoneCamera(wxCommandEvent& event);
 
     // Replaces the open stream windows by those of a layout file
-    // (layouts/LayoutRestore.cpp).
+    // (app/tsFrameLayouts.cpp).
     void RestoreLayout(const wxString& path);
 
-    // Save, restore and delete panels (layouts/LayoutPanels.cpp).
+    // Save, restore and delete panels (app/tsFrameLayouts.cpp).
     void OnShowSave(wxCommandEvent& event);
     void OnShowRestore(wxCommandEvent& event);
     void OnShowDelete(wxCommandEvent& event);
@@ -146,7 +149,7 @@ public:
     // Serves the remote requests handed over by the client threads (remote/CommandTimer.cpp).
     void OnCommandTimer(wxTimerEvent& event);
 
-    // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
+    // Data folder and paths, built afresh on every call (app/tsFrameLayouts.cpp).
     wxFileName GetDataDir() const;
     wxFileName GetImagesDir() const;
     wxFileName GetLayoutsDir() const;
@@ -200,6 +203,11 @@ public:
     std::uint32_t m_passCounter;
 
 private:
+    // The save, restore and delete panels, made by MakePanels.
+    std::unique_ptr<LayoutSavePanel> m_savePanel;
+    std::unique_ptr<LayoutRestorePanel> m_restorePanel;
+    std::unique_ptr<LayoutDeletePanel> m_deletePanel;
+
     wxDECLARE_EVENT_TABLE();
 };
 
