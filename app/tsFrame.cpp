@@ -9,6 +9,9 @@
 #include "wall/CustomEvents.h"
 #include "app/MainWindowStreamMenu.h"
 #include "app/UiLookup.h"
+#include "layouts/LayoutDeletePanel.h"
+#include "layouts/LayoutRestorePanel.h"
+#include "layouts/LayoutSavePanel.h"
 #include "panels/AdvancedPanel.h"
 #include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
@@ -211,6 +214,9 @@ void tsFrame::MakePanels()
         g_advancedPanel, this, XRCCTRL(*g_createPanel, "ID_CREATE_INPUT", wxChoice),
         std::vector<wxWindow*>{g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
                                g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
+    m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);
+    m_restorePanel = std::make_unique<LayoutRestorePanel>(g_restorePanel, g_dialogPanel);
+    m_deletePanel = std::make_unique<LayoutDeletePanel>(g_deletePanel, g_dialogPanel);
 }
 
 void tsFrame::OnDone(wxCommandEvent&)

@@ -12,9 +12,8 @@
 // panels/TimingsPanel.cpp the statistics dialog and the custom timings;
 // panels/AdvancedPanel.cpp the advanced panel;
 // panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
-// layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
-// layouts/LayoutPanels.cpp the layout restore and the save, restore and delete
-// panels.
+// app/tsFrameLayouts.cpp the data-folder paths, the layout restore and the
+// save, restore and delete panels, forwarded to layouts/.
 #include <wx/dir.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -43,6 +42,9 @@ class TilingCommands;
 class wxInputEvent;
 class wxItemContainer;
 class wxSpinEvent;
+class LayoutDeletePanel;
+class LayoutRestorePanel;
+class LayoutSavePanel;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -140,10 +142,10 @@ public:
     CameraPanel* GetCameraPanel() { return m_cameraPanel.get(); }
 
     // Replaces the open stream windows by those of a layout file
-    // (layouts/LayoutRestore.cpp).
+    // (app/tsFrameLayouts.cpp).
     void RestoreLayout(const wxString& path);
 
-    // Save, restore and delete panels (layouts/LayoutPanels.cpp).
+    // Save, restore and delete panels (app/tsFrameLayouts.cpp).
     void OnShowSave(wxCommandEvent& event);
     void OnShowRestore(wxCommandEvent& event);
     void OnShowDelete(wxCommandEvent& event);
@@ -159,7 +161,7 @@ public:
     // Serves the remote requests handed over by the client threads (remote/CommandTimer.cpp).
     void OnCommandTimer(wxTimerEvent& event);
 
-    // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
+    // Data folder and paths, built afresh on every call (app/tsFrameLayouts.cpp).
     wxFileName GetDataDir() const;
     wxFileName GetImagesDir() const;
     wxFileName GetLayoutsDir() const;
@@ -214,6 +216,10 @@ private:
     std::unique_ptr<TimingsPanel> m_timingsPanel;
     std::unique_ptr<MainWindowStreamMenu> m_streamMenu;  // installed while the panels exist
     std::unique_ptr<AdvancedPanel> m_advancedPanel;
+    // The save, restore and delete panels, made by MakePanels.
+    std::unique_ptr<LayoutSavePanel> m_savePanel;
+    std::unique_ptr<LayoutRestorePanel> m_restorePanel;
+    std::unique_ptr<LayoutDeletePanel> m_deletePanel;
 
     wxDECLARE_EVENT_TABLE();
 };

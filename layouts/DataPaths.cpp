@@ -3,12 +3,10 @@
 #include "layouts/DataPaths.h"
 
 #include <wx/ctrlsub.h>
-#include <wx/stattext.h>
-#include <wx/xrc/xmlres.h>
 
-#include "app/tsFrame.h"
 #include "layouts/LayoutNames.h"
 #include "platform/SpecialFolders.h"
+#include "wall/UiTexts.h"
 
 namespace {
 
@@ -61,30 +59,26 @@ std::vector<std::string> ListLayoutNames(const wxFileName& layoutsDir, bool* rea
     return ListLayoutNamesInFolder(std::string(layoutsDir.GetPath().fn_str()), readable);
 }
 
-wxFileName tsFrame::GetDataDir() const
+wxFileName ProgramDataDir()
 {
-    auto label = [this](const char* name) {
-        const auto* text = dynamic_cast<const wxStaticText*>(FindWindow(XRCID(name)));
-        return text ? text->GetLabel() : wxString();
-    };
     std::string appData;
     GetCommonAppDataFolder(appData);
-    return DataDirFrom(appData, label("ID_STRING_COMPANY_NAME"), label("ID_STRING_PRODUCT_NAME"));
+    return DataDirFrom(appData, StringLabel("ID_STRING_COMPANY_NAME"), StringLabel("ID_STRING_PRODUCT_NAME"));
 }
 
-wxFileName tsFrame::GetImagesDir() const { return SubDir(GetDataDir(), "Images"); }
+wxFileName ProgramImagesDir() { return SubDir(ProgramDataDir(), "Images"); }
 
-wxFileName tsFrame::GetLayoutsDir() const { return SubDir(GetDataDir(), "Layouts"); }
+wxFileName ProgramLayoutsDir() { return SubDir(ProgramDataDir(), "Layouts"); }
 
-wxFileName tsFrame::GetLayoutPath(const wxString& name) const { return LayoutPathIn(GetLayoutsDir(), name); }
+wxFileName ProgramLayoutPath(const wxString& name) { return LayoutPathIn(ProgramLayoutsDir(), name); }
 
-bool tsFrame::FillLayoutList(wxItemContainer* list)
+bool FillWithLayoutNames(wxItemContainer* list)
 {
     if (!list)
         return false;
     list->Clear();
     bool readable = false;
-    const std::vector<std::string> names = ListLayoutNames(GetLayoutsDir(), &readable);
+    const std::vector<std::string> names = ListLayoutNames(ProgramLayoutsDir(), &readable);
     if (!readable)
         return false;
     for (const std::string& name : names)

@@ -1,11 +1,16 @@
 #pragma once
-// The rules behind the data-folder paths of the main window (tsFrame::GetDataDir
-// and its neighbours), free of the window so they can be checked on their own.
+// The program's data folder, its Images and Layouts folders, the path of a
+// layout and the layout lists of the restore and delete panels. The rules are
+// free of any window so they can be checked on their own; the program's paths
+// read the company and product labels of the main window's texts (UiTexts) and
+// are built afresh on every call.
 #include <wx/filename.h>
 #include <wx/string.h>
 
 #include <string>
 #include <vector>
+
+class wxItemContainer;
 
 // The data folder: the common application-data folder (empty when it cannot be
 // had: the paths are then relative to the working folder, with no company or
@@ -21,3 +26,15 @@ wxFileName LayoutPathIn(const wxFileName& layoutsDir, const wxString& name);
 
 // The names of the layouts in the folder, as ListLayoutNamesInFolder gives them.
 std::vector<std::string> ListLayoutNames(const wxFileName& layoutsDir, bool* readable = nullptr);
+
+// The program's data folder, from "ID_STRING_COMPANY_NAME" and
+// "ID_STRING_PRODUCT_NAME"; no path operation creates a folder.
+wxFileName ProgramDataDir();
+wxFileName ProgramImagesDir();   // the data folder's "Images"
+wxFileName ProgramLayoutsDir();  // the data folder's "Layouts"
+wxFileName ProgramLayoutPath(const wxString& name);
+
+// Refills the list with the names of the layouts of ProgramLayoutsDir() and
+// selects the first; false (list empty) when there is no list or the Layouts
+// folder is missing or unreadable.
+bool FillWithLayoutNames(wxItemContainer* list);

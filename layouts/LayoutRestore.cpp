@@ -1,14 +1,12 @@
-// The layout restore of the main window: it replaces the open stream windows
-// by the windows of a layout file, in whichever form the file is written.
-#include <wx/checkbox.h>
+#include "layouts/LayoutRestore.h"
+
 #include <wx/datetime.h>
+#include <wx/file.h>
 
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
-#include "app/UiLookup.h"
-#include "app/tsFrame.h"
 #include "layouts/LayoutFile.h"
 #include "layouts/LayoutGeometry.h"
 #include "wall/StreamFrame.h"
@@ -18,12 +16,6 @@
 #include "wallapi/vwAPIClass.h"
 
 namespace {
-
-bool ShowWindowFlag()
-{
-    const wxCheckBox* box = FindControl<wxCheckBox>("ID_RESTORE_SHOW_WINDOW");
-    return box && box->GetValue();
-}
 
 // The forms that carry cameras, apply their settings outside test mode only
 // and create their windows under g_streamLock.
@@ -119,14 +111,14 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
 
 }  // namespace
 
-void tsFrame::RestoreLayout(const wxString& path)
+void RestoreLayoutFile(const wxString& path, bool show, wxFile& log,
+                       const std::function<void(bool keepDetection)>& refreshInputList)
 {
     if (!g_vwAPI)
         return;
     vwAPIClass& wall = *g_vwAPI;
-    const bool show = ShowWindowFlag();
-    if (m_logFile.IsOpened())
-        m_logFile.Write(wxString::Format("%s Loading layout %s\r\n", wxDateTime::Now().Format("%c"), path), wxConvUTF8);
+    if (log.IsOpened())
+        log.Write(wxString::Format("%s Loading layout %s\r\n", wxDateTime::Now().Format("%c"), path), wxConvUTF8);
     wall.ClearOutputBoardFrameBuffers();
 
     auto reader = std::make_unique<LayoutReader>(path.utf8_string());
@@ -151,7 +143,8 @@ void tsFrame::RestoreLayout(const wxString& path)
         if (version21) {
             for (unsigned i = 0; i < inputs; ++i)
                 wall.GetStream(static_cast<int>(i));
-            RefreshInputList(false);
+            if (refreshInputList)
+                refreshInputList(false);
         }
     }
     reader.reset();

@@ -9,6 +9,7 @@
 
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "layouts/DataPaths.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/support/EnvironmentGuard.h"
 
@@ -36,10 +37,16 @@ TEST_F(DataPathsGuiTest, PathsFollowTheDataFolderAndTheLabels)
     EXPECT_EQ(Path(g_mainFrame->GetImagesDir()), data + "Images/");
     EXPECT_EQ(Path(g_mainFrame->GetLayoutsDir()), data + "Layouts/");
     EXPECT_EQ(Path(g_mainFrame->GetLayoutPath("Hall.old")), data + "Layouts/Hall.old.sav");
+    // The layouts functions that other layers call find the same folders.
+    EXPECT_EQ(Path(ProgramDataDir()), data);
+    EXPECT_EQ(Path(ProgramImagesDir()), data + "Images/");
+    EXPECT_EQ(Path(ProgramLayoutsDir()), data + "Layouts/");
+    EXPECT_EQ(Path(ProgramLayoutPath("Hall.old")), data + "Layouts/Hall.old.sav");
 
     // Nothing is kept: a changed label counts at the next call.
     FindControl<wxStaticText>("ID_STRING_PRODUCT_NAME")->SetLabel("");
     EXPECT_EQ(Path(g_mainFrame->GetLayoutsDir()), TestFile("data") + "/Kestrova/Layouts/");
+    EXPECT_EQ(Path(ProgramLayoutsDir()), TestFile("data") + "/Kestrova/Layouts/");
 
     // Without a data folder the files lie in the working folder.
     EnvironmentGuard environment;
@@ -47,6 +54,7 @@ TEST_F(DataPathsGuiTest, PathsFollowTheDataFolderAndTheLabels)
     environment.Unset("HOME");
     EXPECT_EQ(Path(g_mainFrame->GetDataDir()), "");
     EXPECT_EQ(Path(g_mainFrame->GetLayoutPath("Hall")), "Layouts/Hall.sav");
+    EXPECT_EQ(Path(ProgramLayoutPath("Hall")), "Layouts/Hall.sav");
     struct stat status;
     EXPECT_NE(stat(TestFile("data").c_str(), &status), 0) << "no path operation creates a folder";
 }
@@ -80,4 +88,8 @@ TEST_F(DataPathsGuiTest, LayoutListsAreFilledSortedWithTheFirstSelected)
         EXPECT_EQ(Items(filled), (std::vector<std::string>{"Lobby", "Wall", "a.b", "old"}));
         EXPECT_EQ(filled->GetSelection(), 0);
     }
+    deleteList->Clear();
+    EXPECT_TRUE(FillWithLayoutNames(deleteList)) << "the layouts function other layers call";
+    EXPECT_EQ(Items(deleteList), (std::vector<std::string>{"Lobby", "Wall", "a.b", "old"}));
+    EXPECT_FALSE(FillWithLayoutNames(nullptr));
 }

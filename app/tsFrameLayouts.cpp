@@ -1,0 +1,101 @@
+// The main window's data-folder paths, layout restore and save, restore and
+// delete panels: each forwards to the layouts/ code that does the work.
+#include <wx/timer.h>
+
+#include "app/tsFrame.h"
+#include "layouts/DataPaths.h"
+#include "layouts/LayoutDeletePanel.h"
+#include "layouts/LayoutRestore.h"
+#include "layouts/LayoutRestorePanel.h"
+#include "layouts/LayoutSavePanel.h"
+#include "platform/gui/WindowCalls.h"
+#include "wall/WallState.h"
+
+wxFileName tsFrame::GetDataDir() const { return ProgramDataDir(); }
+
+wxFileName tsFrame::GetImagesDir() const { return ProgramImagesDir(); }
+
+wxFileName tsFrame::GetLayoutsDir() const { return ProgramLayoutsDir(); }
+
+wxFileName tsFrame::GetLayoutPath(const wxString& name) const { return ProgramLayoutPath(name); }
+
+bool tsFrame::FillLayoutList(wxItemContainer* list) { return FillWithLayoutNames(list); }
+
+void tsFrame::RestoreLayout(const wxString& path)
+{
+    RestoreLayoutFile(path, m_restorePanel && m_restorePanel->ShowsWindows(), m_logFile,
+                      [this](bool keepDetection) { RefreshInputList(keepDetection); });
+}
+
+// The panels exist once start-up has made them; before that no control of
+// theirs can be clicked, and a load request has no list to take a name from.
+void tsFrame::OnShowSave(wxCommandEvent&)
+{
+    if (m_savePanel)
+        m_savePanel->Show();
+}
+
+void tsFrame::OnShowRestore(wxCommandEvent&)
+{
+    if (m_restorePanel)
+        m_restorePanel->Show();
+}
+
+void tsFrame::OnShowDelete(wxCommandEvent&)
+{
+    if (m_deletePanel)
+        m_deletePanel->Show();
+}
+
+void tsFrame::OnSaveLayout(wxCommandEvent&)
+{
+    if (m_savePanel)
+        m_savePanel->Save();
+}
+
+// The load button and tsEVT_LOAD_LAYOUT (a remote request, the layout test).
+void tsFrame::OnLoadLayout(wxCommandEvent&)
+{
+    if (!m_restorePanel)
+        return;
+    RestoreLayout(m_restorePanel->PathToLoad());
+    if (g_testMode && g_testTimer)
+        g_testTimer->StartOnce(g_testPeriod);
+    RaiseShownWindow(this);
+}
+
+void tsFrame::OnRestoreAsync(wxCommandEvent& event)
+{
+    if (m_restorePanel)
+        m_restorePanel->EnableShowWindows(event.IsChecked());
+}
+
+void tsFrame::OnDeleteLayout(wxCommandEvent&)
+{
+    if (m_deletePanel)
+        m_deletePanel->DeleteSelected();
+}
+
+void tsFrame::OnRestoreEdit(wxCommandEvent&)
+{
+    if (m_restorePanel)
+        m_restorePanel->EditSelected();
+}
+
+void tsFrame::OnImport(wxCommandEvent&)
+{
+    if (m_restorePanel)
+        m_restorePanel->Import();
+}
+
+void tsFrame::OnExport(wxCommandEvent&)
+{
+    if (m_restorePanel)
+        m_restorePanel->Export();
+}
+
+void tsFrame::OnPackage(wxCommandEvent&)
+{
+    if (m_restorePanel)
+        m_restorePanel->Package();
+}

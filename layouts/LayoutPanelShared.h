@@ -1,0 +1,24 @@
+#pragma once
+// What the save, restore and delete panels share: file names as the standard
+// library's paths, the information box, and opening a panel of a layout list.
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <filesystem>
+
+class wxButton;
+class wxListBox;
+class wxPanel;
+class wxWindow;
+
+// The names are UTF-8 on this system.
+std::filesystem::path FsPath(const wxFileName& name);
+std::filesystem::path FsPath(const wxString& name);
+
+// An information box of two "ID_STRING_..." texts over the parent.
+void ShowInformation(wxWindow* parent, const char* caption, const char* text);
+
+// Shows the panel of a layout list in place of the main menu: its button
+// becomes the default, the list is filled afresh, and the button is
+// enabled only while the list has a name to act on.
+void OpenLayoutListPanel(wxPanel* panel, wxPanel* menu, wxListBox* list, wxButton* button);

@@ -1,0 +1,106 @@
+#include "layouts/LayoutRestorePanel.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/xrc/xmlres.h>
+
+#include <filesystem>
+
+#include "layouts/DataPaths.h"
+#include "layouts/LayoutLoadRequest.h"
+#include "layouts/LayoutPanelShared.h"
+#include "platform/FileOperations.h"
+#include "platform/ReplacingFile.h"
+#include "platform/Shell.h"
+#include "wall/UiTexts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Copies a file over the target, whole or not at all (a failure part way
+// leaves the old target as it was). A source that is the target itself is
+// left alone rather than emptied.
+bool CopyReplacing(const fs::path& source, const fs::path& target)
+{
+    return CopyFileReplacing(source.string(), target.string());
+}
+
+}  // namespace
+
+LayoutRestorePanel::LayoutRestorePanel(wxPanel* panel, wxPanel* menu)
+    : m_panel(panel),
+      m_menu(menu),
+      m_list(XRCCTRL(*panel, "ID_LOAD_LISTBOX", wxListBox)),
+      m_load(XRCCTRL(*panel, "ID_LOAD", wxButton)),
+      m_showWindow(XRCCTRL(*panel, "ID_RESTORE_SHOW_WINDOW", wxCheckBox))
+{
+}
+
+void LayoutRestorePanel::Show() { OpenLayoutListPanel(m_panel, m_menu, m_list, m_load); }
+
+wxString LayoutRestorePanel::PathToLoad() const
+{
+    if (!g_loadLayoutRequest)
+        return SelectedPath();
+    const wxString fileName = wxString::FromUTF8(LayoutFileNamePart(RequestedLayoutFileName()));
+    wxFileName file(ProgramLayoutsDir());
+    file.SetFullName(fileName);
+    return file.GetFullPath();
+}
+
+bool LayoutRestorePanel::ShowsWindows() const { return m_showWindow->GetValue(); }
+
+void LayoutRestorePanel::EnableShowWindows(bool enable) { m_showWindow->Enable(enable); }
+
+wxString LayoutRestorePanel::SelectedPath() const
+{
+    return ProgramLayoutPath(m_list->GetStringSelection()).GetFullPath();
+}
+
+void LayoutRestorePanel::EditSelected() const { ShellExecuteOpen(SelectedPath().utf8_string()); }
+
+void LayoutRestorePanel::Import()
+{
+    // The main window, whose page the panel is, owns the dialogs and boxes.
+    wxWindow* owner = m_panel->GetParent();
+    wxFileDialog dialog(owner, StringLabel("ID_STRING_IMPORT"), "", "", StringLabel("ID_STRING_FILE"), wxFD_OPEN,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxFileName chosen(dialog.GetPath());
+    if (chosen.GetFullName().Find(' ') != wxNOT_FOUND) {
+        ShowInformation(owner, "ID_STRING_ERROR", "ID_STRING_SPACE");
+        return;
+    }
+    CopyReplacing(FsPath(chosen), FsPath(ProgramLayoutPath(chosen.GetName())));
+    FillWithLayoutNames(m_list);
+}
+
+void LayoutRestorePanel::Export()
+{
+    // The save form of the dialog: only it takes the name of a file that does
+    // not exist yet. An existing file is replaced without asking.
+    wxFileDialog dialog(m_panel->GetParent(), StringLabel("ID_STRING_EXPORT"), "", "", StringLabel("ID_STRING_FILE"),
+                        wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    CopyReplacing(FsPath(SelectedPath()), FsPath(dialog.GetPath()));
+}
+
+void LayoutRestorePanel::Package()
+{
+    wxWindow* owner = m_panel->GetParent();
+    wxDirDialog dialog(owner, StringLabel("ID_STRING_DIR"), "");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const fs::path folder = FsPath(dialog.GetPath());
+    CopyReplacing(FsPath(SelectedPath()), folder / "layout.sav");
+    if (CopyFolderFiles((fs::current_path() / "viewer").string(), folder.string()))
+        ShowInformation(owner, "ID_STRING_PTITLE", "ID_STRING_PTEXT");
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The restore panel ("RestoreFunc"): the list of saved layouts, the restore
+// options, and editing, importing, exporting and packaging the selected layout.
+#include <wx/string.h>
+
+class wxButton;
+class wxCheckBox;
+class wxListBox;
+class wxPanel;
+
+class LayoutRestorePanel {
+public:
+    // menu: the main menu panel ("tsDialogFunc") that the panel takes the place of.
+    LayoutRestorePanel(wxPanel* panel, wxPanel* menu);
+
+    // Shows the panel with the list filled afresh; the load button is the
+    // default, enabled while there is a layout to load.
+    void Show();
+    // The file a load takes: while a load by file name is pending, that file
+    // of the Layouts folder; else the selected layout ("" selects none).
+    wxString PathToLoad() const;
+    // The "show each window" option of a restore ("ID_RESTORE_SHOW_WINDOW").
+    bool ShowsWindows() const;
+    // The option can be set only while a batch-free restore is chosen.
+    void EnableShowWindows(bool enable);
+
+    // Opens the selected layout's file with the system's program for it.
+    void EditSelected() const;
+    // Copies a chosen file into the Layouts folder under its own name (a name
+    // with a blank is refused) and refills the list.
+    void Import();
+    // Copies the selected layout to a chosen file, replacing it.
+    void Export();
+    // Copies the selected layout and the viewer into a chosen folder.
+    void Package();
+
+private:
+    wxString SelectedPath() const;
+
+    wxPanel* m_panel;
+    wxPanel* m_menu;
+    wxListBox* m_list;         // "ID_LOAD_LISTBOX"
+    wxButton* m_load;          // "ID_LOAD"
+    wxCheckBox* m_showWindow;  // "ID_RESTORE_SHOW_WINDOW"
+};
