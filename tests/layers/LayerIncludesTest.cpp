@@ -21,21 +21,15 @@ namespace {
 // the main window: each listed one must still occur (so the list only shrinks)
 // and no other may appear. Empty once they are gone.
 const std::set<std::pair<std::string, std::string>> kKnownUpwardIncludes = {
-    {"layouts/DataPaths.cpp", "app/tsFrame.h"},         {"layouts/LayoutPanels.cpp", "app/UiLookup.h"},
-    {"layouts/LayoutPanels.cpp", "app/tsFrame.h"},      {"layouts/LayoutRestore.cpp", "app/UiLookup.h"},
-    {"layouts/LayoutRestore.cpp", "app/tsFrame.h"},     {"panels/AdvancedPanel.cpp", "app/UiLookup.h"},
-    {"panels/AdvancedPanel.cpp", "app/tsFrame.h"},      {"panels/CameraAttach.cpp", "app/tsFrame.h"},
-    {"panels/CameraPanel.cpp", "app/UiLookup.h"},       {"panels/CameraPanel.cpp", "app/tsFrame.h"},
-    {"panels/CreatePanel.cpp", "app/UiLookup.h"},       {"panels/CreatePanel.cpp", "app/tsFrame.h"},
-    {"panels/PanelControls.cpp", "app/UiLookup.h"},     {"panels/StreamGridHandlers.cpp", "app/UiLookup.h"},
-    {"panels/StreamGridHandlers.cpp", "app/tsFrame.h"}, {"panels/TilingCommands.cpp", "app/UiLookup.h"},
-    {"panels/TilingCommands.cpp", "app/tsFrame.h"},     {"panels/TimingsPanel.cpp", "app/UiLookup.h"},
-    {"panels/TimingsPanel.cpp", "app/tsFrame.h"},       {"remote/CommandTimer.cpp", "app/tsFrame.h"},
-    {"remote/CycleMode.cpp", "app/tsFrame.h"},          {"remote/FrameRates.cpp", "app/tsFrame.h"},
-    {"remote/LayoutTest.cpp", "app/StartModes.h"},      {"remote/LayoutTest.cpp", "app/tsFrame.h"},
-    {"remote/ListenerThreads.cpp", "app/tsFrame.h"},    {"remote/ProgramRemoteHost.cpp", "app/UiLookup.h"},
-    {"remote/ProgramRemoteHost.cpp", "app/tsFrame.h"},  {"wall/StreamMenu.cpp", "app/UiLookup.h"},
-    {"wall/StreamMenu.cpp", "app/tsFrame.h"},           {"wall/StreamMenu.cpp", "panels/PanelControls.h"},
+    {"panels/PanelControls.cpp", "app/UiLookup.h"},
+    {"remote/CommandTimer.cpp", "app/tsFrame.h"},
+    {"remote/CycleMode.cpp", "app/tsFrame.h"},
+    {"remote/FrameRates.cpp", "app/tsFrame.h"},
+    {"remote/LayoutTest.cpp", "app/StartModes.h"},
+    {"remote/LayoutTest.cpp", "app/tsFrame.h"},
+    {"remote/ListenerThreads.cpp", "app/tsFrame.h"},
+    {"remote/ProgramRemoteHost.cpp", "app/UiLookup.h"},
+    {"remote/ProgramRemoteHost.cpp", "app/tsFrame.h"},
 };
 
 void WriteFile(const fs::path& path, const std::string& text)
