@@ -14,9 +14,6 @@
 // layouts/DataPaths.cpp the data-folder paths; layouts/LayoutRestore.cpp and
 // layouts/LayoutPanels.cpp the layout restore and the save, restore and delete
 // panels.
-#include <wx/dir.h>
-#include <wx/datetime.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -24,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +34,10 @@
 class wxInputEvent;
 class wxItemContainer;
 class wxSpinEvent;
+class CommandTimer;
+class CycleMode;
+class FrameRates;
+class LayoutTest;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -143,7 +145,7 @@ public:
     void OnExport(wxCommandEvent& event);
     void OnPackage(wxCommandEvent& event);
 
-    // Serves the remote requests handed over by the client threads (remote/CommandTimer.cpp).
+    // Serves the remote requests handed over by the client threads (remote/CommandTimer.h).
     void OnCommandTimer(wxTimerEvent& event);
 
     // Data folder and paths, built afresh on every call (layouts/DataPaths.cpp).
@@ -169,15 +171,18 @@ public:
     void OnResetTimings(wxCommandEvent& event);
     void OnDoneCustom(wxCommandEvent& event);
 
-    // Command-line modes: the layout test (remote/LayoutTest.cpp), the cycle
-    // mode (remote/CycleMode.cpp, its file's rules in remote/CycleFile.cpp),
-    // the frame-rate display and log (remote/FrameRates.cpp).
+    // Command-line modes: the layout test (remote/LayoutTest.h), the cycle
+    // mode (remote/CycleMode.h, its file's rules in remote/CycleFile.h), the
+    // frame-rate display and log (remote/FrameRates.h).
     void OnTestTimer(wxTimerEvent& event);
     void OnCycleTimer(wxTimerEvent& event);
     void RunCycleTest(const std::string& file, const std::string& section);
     static std::uint32_t ParseCameraProtocol(const std::string& text);
     void OnRateTimer(wxTimerEvent& event);
     void OpenLogFile(const wxString& path);
+    CommandTimer& GetCommandTimer();
+    LayoutTest& GetLayoutTest();
+    FrameRates& GetFrameRates();
 
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
@@ -187,19 +192,15 @@ public:
     std::vector<FilterChoice> m_filterChoices;
     std::thread m_streamsChangedThread;
     HANDLE m_streamsChangedStop;
-    wxTimer m_commandTimer;
     wxTimer m_cursorTimer;
-    wxTimer m_rateTimer;
     bool m_easyMode;
-    wxDir m_testLayoutDir;
-    std::string m_testLayoutName;  // the file the layout test loaded last
-    wxFile m_logFile;
-    std::int64_t m_logInterval;
-    wxDateTime m_lastLogTime;
-    std::uint32_t m_passCount;
-    std::uint32_t m_passCounter;
 
 private:
+    std::unique_ptr<CommandTimer> m_commandTimer;
+    std::unique_ptr<LayoutTest> m_layoutTest;
+    std::unique_ptr<CycleMode> m_cycleMode;
+    std::unique_ptr<FrameRates> m_frameRates;
+
     wxDECLARE_EVENT_TABLE();
 };
 
@@ -224,9 +225,9 @@ extern wxPanel* g_customPanel;
 extern wxPanel* g_advancedPanel;
 extern wxPanel* g_cameraPanel;
 
-// The test and cycle timers, made by the command line for its modes; null otherwise.
+// The test timer, made by the command line for its modes; null otherwise (the
+// cycle timer: remote/CycleMode.h).
 extern wxTimer* g_testTimer;
-extern wxTimer* g_cycleTimer;
 // The layout test's period in milliseconds: each layout load re-arms the test timer with it.
 extern std::int32_t g_testPeriod;
 

@@ -9,6 +9,7 @@
 
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "remote/FrameRates.h"
 #include "layouts/LayoutFile.h"
 #include "layouts/LayoutGeometry.h"
 #include "wall/StreamFrame.h"
@@ -138,8 +139,9 @@ void tsFrame::RestoreLayout(const wxString& path)
         return;
     vwAPIClass& wall = *g_vwAPI;
     const bool show = ShowWindowFlag();
-    if (m_logFile.IsOpened())
-        m_logFile.Write(wxString::Format("%s Loading layout %s\r\n", wxDateTime::Now().Format("%c"), path), wxConvUTF8);
+    wxFile& log = GetFrameRates().LogFile();
+    if (log.IsOpened())
+        log.Write(wxString::Format("%s Loading layout %s\r\n", wxDateTime::Now().Format("%c"), path), wxConvUTF8);
     wall.ClearOutputBoardFrameBuffers();
 
     auto reader = std::make_unique<LayoutReader>(path.utf8_string());
