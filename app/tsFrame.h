@@ -180,6 +180,7 @@ public:
     static std::uint32_t ParseCameraProtocol(const std::string& text);
     void OnRateTimer(wxTimerEvent& event);
     void OpenLogFile(const wxString& path);
+    // The objects behind the timers above, for start-up and the tests.
     CommandTimer& GetCommandTimer();
     LayoutTest& GetLayoutTest();
     FrameRates& GetFrameRates();

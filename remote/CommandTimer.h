@@ -24,3 +24,6 @@ private:
     wxWindow* m_window;
     wxTimer m_commandTimer;
 };
+
+// Starts the command timer from any thread (a client raised a request).
+void WakeCommandTimer();

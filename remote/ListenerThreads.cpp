@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "CommandHandOff.h"
+#include "CommandTimer.h"
 #include "ConnectionSlots.h"
 #include "ProgramRemoteHost.h"
 #include "RemoteSockets.h"

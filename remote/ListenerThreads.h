@@ -50,5 +50,3 @@ void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, std
 // Waits for both listeners to end (the close sequence has raised the stop
 // flag; raised here too), releases them and ends the connections still open.
 void EndListeners();
-// Starts the command timer from any thread.
-void WakeCommandTimer();
