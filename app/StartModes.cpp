@@ -6,6 +6,8 @@
 #include "app/CommandLine.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "remote/CycleMode.h"
+#include "remote/FrameRates.h"
 #include "remote/LayoutTest.h"
 #include "wall/WallState.h"
 
@@ -44,7 +46,7 @@ void StartTest(const CommandLine& line)
     case StartMode::TestMove:
         if (line.async)
             CheckRestoreAsync();
-        g_mainFrame->m_passCount = line.passCount;
+        g_mainFrame->GetLayoutTest().SetPassCount(line.passCount);
         g_testMove = line.mode == StartMode::TestMove;
         break;
     case StartMode::TestShutdown:
@@ -74,7 +76,7 @@ bool ApplyCommandLine(const CommandLine& line)
     for (const std::string& file : line.logFiles)
         g_mainFrame->OpenLogFile(wxString::FromUTF8(file));
     if (line.logIntervalMs != 0)
-        g_mainFrame->m_logInterval = line.logIntervalMs;
+        g_mainFrame->GetFrameRates().SetLogInterval(line.logIntervalMs);
 
     switch (line.mode) {
     case StartMode::Normal: return true;

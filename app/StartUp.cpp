@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/MainWindowLinks.h"
 #include "app/MainWindowLook.h"
 #include "app/StartModes.h"
 #include "app/UiControls.h"
@@ -289,7 +290,7 @@ bool StartApplication(const std::vector<std::string>& arguments)
     g_mainFrame->GetCreatePanel().SetEasyMode(ReadEasyMode());
     g_mainFrame->GetCreatePanel().FillInputChoices();
     ApplyBoardIpModes();
-    StartListeners(g_mainFrame);
+    StartListeners(g_mainFrame->GetLayoutsDir(), g_mainFrame->GetDataDir(), RefreshDeletePanelList);
 
     g_keyColorRed = g_vwAPI->m_desktop.colorKey[0];
     g_keyColorGreen = g_vwAPI->m_desktop.colorKey[1];

@@ -7,6 +7,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "wall/CustomEvents.h"
+#include "app/MainWindowLinks.h"
 #include "app/MainWindowStreamMenu.h"
 #include "app/UiLookup.h"
 #include "layouts/LayoutDeletePanel.h"
@@ -20,6 +21,10 @@
 #include "panels/TilingCommands.h"
 #include "platform/Registry.h"
 #include "remote/CommandHandOff.h"
+#include "remote/CommandTimer.h"
+#include "remote/CycleMode.h"
+#include "remote/FrameRates.h"
+#include "remote/LayoutTest.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
@@ -44,7 +49,6 @@ wxPanel* g_advancedPanel = nullptr;
 wxPanel* g_cameraPanel = nullptr;
 
 wxTimer* g_testTimer = nullptr;
-wxTimer* g_cycleTimer = nullptr;
 std::int32_t g_testPeriod = 0;
 
 const char kSettingsKey[] = "SOFTWARE\\Kestrova\\Panoply-Manager\\";
@@ -163,13 +167,14 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_trayIcon(),
       m_streamsChangedThread(),
       m_streamsChangedStop(nullptr),
-      m_commandTimer(this, TIMER_COMMAND),
       m_cursorTimer(this, TIMER_CURSOR),
-      m_rateTimer(this, TIMER_RATE),
-      m_logInterval(0),
-      m_lastLogTime(wxDateTime::Now()),
-      m_passCount(0),
-      m_passCounter(0)
+      m_commandTimer(std::make_unique<CommandTimer>(this, TIMER_COMMAND)),
+      m_layoutTest(std::make_unique<LayoutTest>(MakeLayoutTestHost(*this))),
+      m_cycleMode(std::make_unique<CycleMode>([this] {
+          RefreshCameraInputs();
+          RefreshInputList(false);
+      })),
+      m_frameRates(std::make_unique<FrameRates>(this, TIMER_RATE))
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     // The texts of every message are the labels of the panels this window carries.
@@ -178,15 +183,14 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     const wxIcon icon = InstalledAppIcon();
     if (icon.IsOk())
         m_trayIcon.SetIcon(icon, "Kestrova Panoply-Manager");
-    m_commandTimer.Start(1);
+    m_commandTimer->Timer().Start(1);
     m_cursorTimer.Start(8000);
-    m_rateTimer.Start(1000);
+    m_frameRates->Timer().Start(1000);
 }
 
 tsFrame::~tsFrame()
 {
-    if (m_logFile.IsOpened())
-        m_logFile.Close();
+    m_frameRates->CloseLogFile();
     // The timers, the tray icon and the binding go with their members. A
     // thread still running (the close sequence never ran) must not outlive the
     // window it queues to.
@@ -238,9 +242,9 @@ void tsFrame::OnClose(wxCloseEvent&)
         return;
     g_showRates = false;
     StopStreamsChangedThread();
-    m_commandTimer.Stop();
+    m_commandTimer->Timer().Stop();
     m_cursorTimer.Stop();
-    m_rateTimer.Stop();
+    m_frameRates->Timer().Stop();
     ReleaseTimer(g_testTimer);
     ReleaseTimer(g_cycleTimer);
     m_vwAPI.ClearOutputBoardFrameBuffers();

@@ -14,9 +14,6 @@
 // panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
 // app/tsFrameLayouts.cpp the data-folder paths, the layout restore and the
 // save, restore and delete panels, forwarded to layouts/.
-#include <wx/dir.h>
-#include <wx/datetime.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -45,6 +42,10 @@ class wxSpinEvent;
 class LayoutDeletePanel;
 class LayoutRestorePanel;
 class LayoutSavePanel;
+class CommandTimer;
+class CycleMode;
+class FrameRates;
+class LayoutTest;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -158,7 +159,7 @@ public:
     void OnExport(wxCommandEvent& event);
     void OnPackage(wxCommandEvent& event);
 
-    // Serves the remote requests handed over by the client threads (remote/CommandTimer.cpp).
+    // Serves the remote requests handed over by the client threads (remote/CommandTimer.h).
     void OnCommandTimer(wxTimerEvent& event);
 
     // Data folder and paths, built afresh on every call (app/tsFrameLayouts.cpp).
@@ -184,30 +185,25 @@ public:
     void OnResetTimings(wxCommandEvent& event);
     void OnDoneCustom(wxCommandEvent& event);
 
-    // Command-line modes: the layout test (remote/LayoutTest.cpp), the cycle
-    // mode (remote/CycleMode.cpp, its file's rules in remote/CycleFile.cpp),
-    // the frame-rate display and log (remote/FrameRates.cpp).
+    // Command-line modes: the layout test (remote/LayoutTest.h), the cycle
+    // mode (remote/CycleMode.h, its file's rules in remote/CycleFile.h), the
+    // frame-rate display and log (remote/FrameRates.h).
     void OnTestTimer(wxTimerEvent& event);
     void OnCycleTimer(wxTimerEvent& event);
     void RunCycleTest(const std::string& file, const std::string& section);
     static std::uint32_t ParseCameraProtocol(const std::string& text);
     void OnRateTimer(wxTimerEvent& event);
     void OpenLogFile(const wxString& path);
+    // The objects behind the timers above, for start-up and the tests.
+    CommandTimer& GetCommandTimer();
+    LayoutTest& GetLayoutTest();
+    FrameRates& GetFrameRates();
 
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
     std::thread m_streamsChangedThread;
     HANDLE m_streamsChangedStop;
-    wxTimer m_commandTimer;
     wxTimer m_cursorTimer;
-    wxTimer m_rateTimer;
-    wxDir m_testLayoutDir;
-    std::string m_testLayoutName;  // the file the layout test loaded last
-    wxFile m_logFile;
-    std::int64_t m_logInterval;
-    wxDateTime m_lastLogTime;
-    std::uint32_t m_passCount;
-    std::uint32_t m_passCounter;
 
 private:
     std::unique_ptr<CreatePanel> m_createPanel;
@@ -220,6 +216,10 @@ private:
     std::unique_ptr<LayoutSavePanel> m_savePanel;
     std::unique_ptr<LayoutRestorePanel> m_restorePanel;
     std::unique_ptr<LayoutDeletePanel> m_deletePanel;
+    std::unique_ptr<CommandTimer> m_commandTimer;
+    std::unique_ptr<LayoutTest> m_layoutTest;
+    std::unique_ptr<CycleMode> m_cycleMode;
+    std::unique_ptr<FrameRates> m_frameRates;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -245,9 +245,9 @@ extern wxPanel* g_customPanel;
 extern wxPanel* g_advancedPanel;
 extern wxPanel* g_cameraPanel;
 
-// The test and cycle timers, made by the command line for its modes; null otherwise.
+// The test timer, made by the command line for its modes; null otherwise (the
+// cycle timer: remote/CycleMode.h).
 extern wxTimer* g_testTimer;
-extern wxTimer* g_cycleTimer;
 // The layout test's period in milliseconds: each layout load re-arms the test timer with it.
 extern std::int32_t g_testPeriod;
 

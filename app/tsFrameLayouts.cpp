@@ -9,6 +9,7 @@
 #include "layouts/LayoutRestorePanel.h"
 #include "layouts/LayoutSavePanel.h"
 #include "platform/gui/WindowCalls.h"
+#include "remote/FrameRates.h"
 #include "wall/WallState.h"
 
 wxFileName tsFrame::GetDataDir() const { return ProgramDataDir(); }
@@ -23,7 +24,7 @@ bool tsFrame::FillLayoutList(wxItemContainer* list) { return FillWithLayoutNames
 
 void tsFrame::RestoreLayout(const wxString& path)
 {
-    RestoreLayoutFile(path, m_restorePanel && m_restorePanel->ShowsWindows(), m_logFile,
+    RestoreLayoutFile(path, m_restorePanel && m_restorePanel->ShowsWindows(), m_frameRates->LogFile(),
                       [this](bool keepDetection) { RefreshInputList(keepDetection); });
 }
 

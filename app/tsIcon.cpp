@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "app/tsFrame.h"
+#include "remote/CycleMode.h"
 #include "wall/WindowTransparency.h"
 #include "wallapi/VwCodeTables.h"
 #include "wallapi/VwCodes.h"

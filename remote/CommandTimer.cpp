@@ -2,21 +2,27 @@
 // thread, at most one per tick, in a fixed order. It runs only while a request
 // is pending (or the move test steps on its idle events); a client raising a
 // request starts it again.
+#include "CommandTimer.h"
+
 #include <wx/app.h>
+#include <wx/window.h>
 
 #include "CommandHandOff.h"
 #include "ListenerThreads.h"
 #include "Snapshot.h"
 #include "wall/CustomEvents.h"
-#include "app/tsFrame.h"
 #include "layouts/LayoutGeometry.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "wall/StreamFrame.h"
 #include "wall/StreamWindows.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
+#include "wallapi/vwAPIClass.h"
 
 namespace {
+
+// The command timer of the main window that exists, for the clients' wake-ups.
+CommandTimer* g_current = nullptr;
 
 // X11 takes 16-bit positions and sizes; -1 keeps its meaning (the toolkit's choice).
 int ClampPosition(std::int32_t value) { return value == -1 ? -1 : ClampWindowPosition(value); }
@@ -96,8 +102,8 @@ void MoveRequestedWindow()
 
 void StartCommandTimer()
 {
-    if (g_mainFrame && g_vwAPI && !StopRequested() && !g_mainFrame->m_commandTimer.IsRunning())
-        g_mainFrame->m_commandTimer.Start(1);
+    if (g_current && g_vwAPI && !StopRequested() && !g_current->Timer().IsRunning())
+        g_current->Timer().Start(1);
 }
 
 }  // namespace
@@ -108,13 +114,24 @@ void WakeCommandTimer()
         wxTheApp->CallAfter([] { StartCommandTimer(); });
 }
 
-void tsFrame::OnCommandTimer(wxTimerEvent&)
+CommandTimer::CommandTimer(wxWindow* window, int timerId) : m_window(window), m_commandTimer(window, timerId)
+{
+    g_current = this;
+}
+
+CommandTimer::~CommandTimer()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void CommandTimer::Serve()
 {
     if (!g_vwAPI)
         return;
     if (!g_testMode && g_loadLayoutRequest) {
         wxCommandEvent load(tsEVT_LOAD_LAYOUT, 0);
-        GetEventHandler()->ProcessEvent(load);
+        m_window->GetEventHandler()->ProcessEvent(load);
         g_loadLayoutRequest = false;
     } else if (g_closeAllRequest) {
         CloseAllStreamWindows();

@@ -7,18 +7,21 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "app/tsFrame.h"
 #include "platform/FileOperations.h"
 #include "platform/gui/OwnerlessMessageBox.h"
 #include "remote/CycleFile.h"
 #include "util/BasicIniFile.h"
 #include "wall/StreamFrame.h"
 #include "wall/StreamWindows.h"
+#include "wall/WallState.h"
 #include "wall/WindowLists.h"
+#include "wallapi/vwAPIClass.h"
 #include "wallapi/VwCodes.h"
 
+wxTimer* g_cycleTimer = nullptr;
 std::int32_t g_cycleSection = 0;
 bool g_cyclePlaceMessage = true;
 bool g_cycleFirstPass = true;
@@ -66,9 +69,9 @@ CycleEnvironment DefaultCycleEnvironment() { return CycleEnvironment{ExecutableC
 
 CycleEnvironment g_cycleEnvironment = DefaultCycleEnvironment();
 
-std::uint32_t tsFrame::ParseCameraProtocol(const std::string& text) { return CameraProtocolFlags(text); }
+CycleMode::CycleMode(std::function<void()> camerasAttached) : m_camerasAttached(std::move(camerasAttached)) {}
 
-void tsFrame::OnCycleTimer(wxTimerEvent&)
+void CycleMode::Tick()
 {
     // The mode's boxes keep the event loop running: a tick that comes while
     // one is up runs nothing, so no section runs before the box is answered.
@@ -101,7 +104,7 @@ void tsFrame::OnCycleTimer(wxTimerEvent&)
     const std::int32_t period = CyclePeriodMs(cycleTime);
 
     g_cycleSection = NextCycleSection(g_cycleSection, sectionCount);
-    RunCycleTest(path, CycleSectionName(g_cycleSection));
+    RunTest(path, CycleSectionName(g_cycleSection));
 
     if (g_cyclePlaceMessage) {
         // The operator places the windows while it is up: they stay usable.
@@ -114,7 +117,7 @@ void tsFrame::OnCycleTimer(wxTimerEvent&)
         g_cycleTimer->Start(period, wxTIMER_CONTINUOUS);
 }
 
-void tsFrame::RunCycleTest(const std::string& path, const std::string& section)
+void CycleMode::RunTest(const std::string& path, const std::string& section)
 {
     if (!g_vwAPI)
         return;
@@ -143,8 +146,7 @@ void tsFrame::RunCycleTest(const std::string& path, const std::string& section)
                 camera.channel = entry.channel;
                 g_vwAPI->AttachCameraEx(input, &camera);  // a failed attach changes nothing else
                 RereadAfterCamera(input);
-                RefreshCameraInputs();
-                RefreshInputList(false);
+                m_camerasAttached();
             }
             if (g_cycleFirstPass) {
                 StreamWindowSpec spec;

@@ -1,15 +1,21 @@
-// The main window's rate timer: the frame rates each stream window paints, and
-// the frame-rate log that "/logframerate" names.
+#include "FrameRates.h"
+
 #include <wx/log.h>
 
-#include "app/tsFrame.h"
+#include <vector>
+
 #include "remote/FrameRateLog.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wallapi/vwAPIClass.h"
 
-void tsFrame::OpenLogFile(const wxString& path)
+FrameRates::FrameRates(wxEvtHandler* owner, int timerId)
+    : m_rateTimer(owner, timerId), m_logInterval(0), m_lastLogTime(wxDateTime::Now())
+{
+}
+
+void FrameRates::OpenLogFile(const wxString& path)
 {
     if (m_logFile.IsOpened())
         m_logFile.Close();
@@ -17,7 +23,13 @@ void tsFrame::OpenLogFile(const wxString& path)
     m_logFile.Open(path, wxFile::write_append, wxS_DEFAULT);
 }
 
-void tsFrame::OnRateTimer(wxTimerEvent&)
+void FrameRates::CloseLogFile()
+{
+    if (m_logFile.IsOpened())
+        m_logFile.Close();
+}
+
+void FrameRates::Tick()
 {
     vwAPIClass* binding = g_vwAPI;
     if (!binding)

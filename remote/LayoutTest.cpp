@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "wall/CustomEvents.h"
-#include "app/StartModes.h"
-#include "app/tsFrame.h"
 #include "layouts/DataPaths.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "platform/Shutdown.h"
 #include "remote/FrameRateLog.h"
 #include "wall/WallState.h"
+#include "wallapi/vwAPIClass.h"
 
 std::int32_t g_shutdownTicks = 0;
 std::int32_t g_restartTicks = 0;
@@ -77,8 +77,7 @@ void AppendToTestLog(const wxFileName& dataDir, const std::string& line)
 enum class Request { Shutdown, Restart, EitherByChance };
 
 struct ShutdownMode {
-    const bool& on;
-    const std::int32_t& after;
+    ShutdownTestMode mode;
     std::int32_t& ticks;
     Request request;
 };
@@ -91,14 +90,19 @@ bool IsShutdown(Request request)
 
 }  // namespace
 
-void tsFrame::OnTestTimer(wxTimerEvent&)
+LayoutTest::LayoutTest(std::unique_ptr<LayoutTestHost> host) : m_host(std::move(host)), m_passCount(0), m_passCounter(0)
+{
+}
+
+void LayoutTest::Tick()
 {
     // A tick already queued may come after the close sequence.
     if (!g_vwAPI)
         return;
 
     const bool opening = !m_testLayoutDir.IsOpened();
-    const wxFileName layoutsDir = GetLayoutsDir();
+    wxWindow* window = m_host->MainWindow();
+    const wxFileName layoutsDir = m_host->LayoutsDir();
     if (opening && layoutsDir.DirExists()) {
         wxLogNull quiet;
         m_testLayoutDir.Open(layoutsDir.GetPath());
@@ -115,33 +119,34 @@ void tsFrame::OnTestTimer(wxTimerEvent&)
         banner = ShowLayoutBanner(next);
         RequestLayoutLoad(next);
         wxCommandEvent load(tsEVT_LOAD_LAYOUT, 0);
-        load.SetEventObject(this);
-        GetEventHandler()->ProcessEvent(load);
+        load.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(load);
         g_loadLayoutRequest = false;
     } else {
-        Close(false);
+        window->Close(false);
     }
 
+    const ShutdownTestModes on = m_host->ShutdownModes();
     const ShutdownMode modes[] = {
-        {g_testShutdown, g_shutdownAfter, g_shutdownTicks, Request::Shutdown},
-        {g_testRestart, g_restartAfter, g_restartTicks, Request::Restart},
-        {g_testMixed, g_mixedAfter, g_mixedTicks, Request::EitherByChance},
+        {on.shutdown, g_shutdownTicks, Request::Shutdown},
+        {on.restart, g_restartTicks, Request::Restart},
+        {on.mixed, g_mixedTicks, Request::EitherByChance},
     };
     for (const ShutdownMode& mode : modes) {
-        if (!mode.on)
+        if (!mode.mode.on)
             continue;
         // A tick that ended the test has run the close sequence (which also
         // released this timer): the program is going and nothing more is asked.
-        if (g_vwAPI && mode.ticks == mode.after) {
+        if (g_vwAPI && mode.ticks == mode.mode.after) {
             const bool shutdown = IsShutdown(mode.request);
-            AppendToTestLog(GetDataDir(), ShutdownLogLine(FormatLogTime(wxDateTime::Now()), shutdown));
+            AppendToTestLog(m_host->DataDir(), ShutdownLogLine(FormatLogTime(wxDateTime::Now()), shutdown));
             // No privilege to ask for: the platform runs the shutdown command.
             ExitWindowsEx(shutdown ? EWX_SHUTDOWN : EWX_REBOOT);
-            wxCloseEvent close(wxEVT_CLOSE_WINDOW, GetId());
-            close.SetEventObject(this);
+            wxCloseEvent close(wxEVT_CLOSE_WINDOW, window->GetId());
+            close.SetEventObject(window);
             close.SetCanVeto(true);
             close.SetLoggingOff(true);
-            GetEventHandler()->ProcessEvent(close);
+            window->GetEventHandler()->ProcessEvent(close);
         }
         ++mode.ticks;
         break;

@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "CommandHandOff.h"
+#include "CommandTimer.h"
 #include "ConnectionSlots.h"
 #include "ProgramRemoteHost.h"
 #include "RemoteSockets.h"
-#include "app/tsFrame.h"
 
 ServerThread* g_serverThread = nullptr;
 PreviewThread* g_previewThread = nullptr;
@@ -25,6 +26,7 @@ namespace {
 
 std::string g_layoutsDir;
 std::string g_listenAddress;
+std::function<void()> g_layoutsDeleted;
 
 RemoteDeadlines g_deadlines;
 
@@ -32,7 +34,7 @@ RemoteDeadlines g_deadlines;
 // end of the program can wake clients waiting on their peers.
 ConnectionSlots g_clients(kMaxClients);
 
-void Listen(int port, tsFrame* frame)
+void Listen(int port)
 {
     std::string error;
     const int listener = OpenListenSocket(port, g_listenAddress, &error);
@@ -41,8 +43,8 @@ void Listen(int port, tsFrame* frame)
         return;
     }
     AcceptConnections(listener, g_stopListening, ListenWakeDescriptor(), g_clients,
-                      [frame](int socket, std::shared_ptr<ConnectionActivity> activity) {
-                          auto* client = new ClientThread(socket, std::move(activity), frame);
+                      [](int socket, std::shared_ptr<ConnectionActivity> activity) {
+                          auto* client = new ClientThread(socket, std::move(activity));
                           if (client->Create() == wxTHREAD_NO_ERROR && client->Run() == wxTHREAD_NO_ERROR)
                               return true;
                           delete client;
@@ -55,31 +57,31 @@ std::string PathText(const wxFileName& name) { return name.GetFullPath().utf8_st
 
 }  // namespace
 
-ServerThread::ServerThread(tsFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) { Create(); }
+ServerThread::ServerThread() : wxThread(wxTHREAD_JOINABLE) { Create(); }
 
 wxThread::ExitCode ServerThread::Entry()
 {
-    Listen(PortFromEnvironment("PANOPLY_SERVER_PORT", SERVER_PORT), m_frame);
+    Listen(PortFromEnvironment("PANOPLY_SERVER_PORT", SERVER_PORT));
     return 0;
 }
 
-PreviewThread::PreviewThread(tsFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) { Create(); }
+PreviewThread::PreviewThread() : wxThread(wxTHREAD_JOINABLE) { Create(); }
 
 wxThread::ExitCode PreviewThread::Entry()
 {
-    Listen(PortFromEnvironment("PANOPLY_PREVIEW_PORT", PREVIEW_PORT), m_frame);
+    Listen(PortFromEnvironment("PANOPLY_PREVIEW_PORT", PREVIEW_PORT));
     return 0;
 }
 
-ClientThread::ClientThread(int socket, std::shared_ptr<ConnectionActivity> activity, tsFrame* frame)
-    : wxThread(wxTHREAD_DETACHED), m_socket(socket), m_activity(std::move(activity)), m_frame(frame)
+ClientThread::ClientThread(int socket, std::shared_ptr<ConnectionActivity> activity)
+    : wxThread(wxTHREAD_DETACHED), m_socket(socket), m_activity(std::move(activity))
 {
 }
 
 wxThread::ExitCode ClientThread::Entry()
 {
     wxLogNull quiet;
-    ProgramRemoteHost host(g_layoutsDir, g_snapshotPath);
+    ProgramRemoteHost host(g_layoutsDir, g_snapshotPath, g_layoutsDeleted);
     ServeConnection(m_socket, host, g_deadlines, m_activity.get());
     g_clients.Release(m_socket);
     shutdown(m_socket, SHUT_RDWR);
@@ -87,7 +89,7 @@ wxThread::ExitCode ClientThread::Entry()
     return 0;
 }
 
-void StartListeners(tsFrame* frame)
+void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, std::function<void()> layoutsDeleted)
 {
     g_stopListening = 0;
     // Requests that a previous run's clients left raised when it closed.
@@ -99,17 +101,18 @@ void StartListeners(tsFrame* frame)
     if (read(ListenWakeDescriptor(), &count, sizeof count) < 0) {
         // nothing was pending
     }
-    g_layoutsDir = PathText(frame->GetLayoutsDir());
-    wxFileName snapshot(frame->GetDataDir());
+    g_layoutsDir = PathText(layoutsDir);
+    g_layoutsDeleted = std::move(layoutsDeleted);
+    wxFileName snapshot(dataDir);
     snapshot.SetFullName("image.jpg");
     g_snapshotPath = PathText(snapshot);
     const char* address = std::getenv("PANOPLY_REMOTE_ADDRESS");
     g_listenAddress = address ? address : "";
     g_deadlines = RemoteDeadlinesFromEnvironment();
     g_wakeCommandTimer = WakeCommandTimer;
-    g_serverThread = new ServerThread(frame);
+    g_serverThread = new ServerThread();
     g_serverThread->Run();
-    g_previewThread = new PreviewThread(frame);
+    g_previewThread = new PreviewThread();
     g_previewThread->Run();
 }
 

@@ -1,41 +1,36 @@
 #pragma once
 // The two listener threads of the remote control and the client thread of
 // each connection.
+#include <wx/filename.h>
 #include <wx/thread.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class ConnectionActivity;
-class tsFrame;
 
 class ServerThread : public wxThread {
 public:
-    explicit ServerThread(tsFrame* frame);
+    ServerThread();
     ExitCode Entry() override;
-
-private:
-    tsFrame* m_frame;
 };
 
 class PreviewThread : public wxThread {
 public:
-    explicit PreviewThread(tsFrame* frame);
+    PreviewThread();
     ExitCode Entry() override;
-
-private:
-    tsFrame* m_frame;
 };
 
+// The session reaches the program through its host (ProgramRemoteHost).
 class ClientThread : public wxThread {
 public:
-    ClientThread(int socket, std::shared_ptr<ConnectionActivity> activity, tsFrame* frame);
+    ClientThread(int socket, std::shared_ptr<ConnectionActivity> activity);
     ExitCode Entry() override;
 
 private:
     int m_socket;
     std::shared_ptr<ConnectionActivity> m_activity;
-    [[maybe_unused]] tsFrame* m_frame;  // the session reaches the program through its host
 };
 
 extern ServerThread* g_serverThread;
@@ -48,10 +43,10 @@ extern std::string g_snapshotPath;
 constexpr int kMaxClients = 256;
 
 // Starts both listeners (the ports may be moved by PANOPLY_SERVER_PORT and
-// PANOPLY_PREVIEW_PORT, the address chosen by PANOPLY_REMOTE_ADDRESS).
-void StartListeners(tsFrame* frame);
+// PANOPLY_PREVIEW_PORT, the address chosen by PANOPLY_REMOTE_ADDRESS). The
+// folders are the main window's, taken once here; layoutsDeleted runs on the
+// GUI thread after a client deleted layouts.
+void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, std::function<void()> layoutsDeleted);
 // Waits for both listeners to end (the close sequence has raised the stop
 // flag; raised here too), releases them and ends the connections still open.
 void EndListeners();
-// Starts the command timer from any thread.
-void WakeCommandTimer();

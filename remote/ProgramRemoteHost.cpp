@@ -1,13 +1,10 @@
 #include "ProgramRemoteHost.h"
 
 #include <wx/app.h>
-#include <wx/listbox.h>
 
 #include <utility>
 
 #include "CommandHandOff.h"
-#include "app/UiLookup.h"
-#include "app/tsFrame.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
@@ -24,8 +21,11 @@ void Nothing() {}
 
 }  // namespace
 
-ProgramRemoteHost::ProgramRemoteHost(std::string layoutsDir, std::string snapshotPath)
-    : m_layoutsDir(std::move(layoutsDir)), m_snapshotPath(std::move(snapshotPath))
+ProgramRemoteHost::ProgramRemoteHost(std::string layoutsDir, std::string snapshotPath,
+                                     std::function<void()> layoutsDeleted)
+    : m_layoutsDir(std::move(layoutsDir)),
+      m_snapshotPath(std::move(snapshotPath)),
+      m_layoutsDeleted(std::move(layoutsDeleted))
 {
 }
 
@@ -90,13 +90,9 @@ bool ProgramRemoteHost::Snapshot(std::int32_t input, const std::function<void(co
 
 void ProgramRemoteHost::LayoutsDeleted()
 {
-    if (!wxTheApp)
+    if (!wxTheApp || !m_layoutsDeleted)
         return;
-    wxTheApp->CallAfter([] {
-        // The main window may have gone since the refill was queued.
-        if (g_mainFrame && g_vwAPI)
-            g_mainFrame->FillLayoutList(FindControl<wxListBox>("ID_DEL_LISTBOX"));
-    });
+    wxTheApp->CallAfter(m_layoutsDeleted);
 }
 
 RemoteSystemInfo ProgramRemoteHost::SystemInfo()

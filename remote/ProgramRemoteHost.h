@@ -1,12 +1,15 @@
 #pragma once
 // The remote host of the running program: requests go to the GUI thread
 // through the hand-off, the binding's tables are read as copies.
+#include <functional>
+
 #include "RemoteSession.h"
 
 class ProgramRemoteHost : public RemoteHost {
 public:
-    // layoutsDir and dataDir are taken on the GUI thread when the listeners start.
-    ProgramRemoteHost(std::string layoutsDir, std::string snapshotPath);
+    // layoutsDir and snapshotPath are taken on the GUI thread when the listeners
+    // start. layoutsDeleted is queued to the GUI thread after a delete.
+    ProgramRemoteHost(std::string layoutsDir, std::string snapshotPath, std::function<void()> layoutsDeleted = {});
 
     bool Stopping() override;
     std::string LayoutsDir() override { return m_layoutsDir; }
@@ -24,4 +27,5 @@ public:
 private:
     std::string m_layoutsDir;
     std::string m_snapshotPath;
+    std::function<void()> m_layoutsDeleted;
 };

@@ -12,6 +12,9 @@
 #include "app/StartModes.h"
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
+#include "remote/CycleMode.h"
+#include "remote/FrameRates.h"
+#include "remote/LayoutTest.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
@@ -62,7 +65,7 @@ TEST_F(CommandLineTest, LoadRestoresTheLayoutWithTheMainWindowHiddenAndLogsItFir
     ASSERT_EQ(g_frameList.GetCount(), 2u);
     EXPECT_EQ(g_frameList[0]->m_input, 0u);
     EXPECT_EQ(g_frameList[1]->m_input, 2u);
-    EXPECT_TRUE(g_mainFrame->m_logFile.IsOpened());
+    EXPECT_TRUE(g_mainFrame->GetFrameRates().LogFile().IsOpened());
     // The log was open before the restore, which wrote its line.
     const std::string text = ReadAll(log);
     EXPECT_NE(text.find(" Loading layout " + DataDir("Layouts/Lobby.sav") + "\r\n"), std::string::npos) << text;
@@ -98,7 +101,7 @@ TEST_F(CommandLineTest, TestMoveSetsItsModeTimerAndRestoreBoxes)
     EXPECT_TRUE(g_showRates);
     EXPECT_FALSE(g_cycleMode);
     EXPECT_EQ(g_testPeriod, 30000);
-    EXPECT_EQ(g_mainFrame->m_passCount, 4u);
+    EXPECT_EQ(g_mainFrame->GetLayoutTest().PassCount(), 4u);
     EXPECT_TRUE(Checked("ID_RESTORE_ASYNC"));
     EXPECT_TRUE(Checked("ID_RESTORE_SHOW_WINDOW"));
     EXPECT_TRUE(FindControl<wxCheckBox>("ID_RESTORE_SHOW_WINDOW")->IsEnabled());
@@ -169,8 +172,8 @@ TEST_F(CommandLineTest, LogWithoutModeIsANormalStart)
     std::ofstream(log) << "earlier line\r\n";
     ASSERT_TRUE(StartWith({"/logframerate", log, "3"}));
     EXPECT_TRUE(g_mainFrame->IsShown());
-    EXPECT_TRUE(g_mainFrame->m_logFile.IsOpened());
-    EXPECT_EQ(g_mainFrame->m_logInterval, 3000);
+    EXPECT_TRUE(g_mainFrame->GetFrameRates().LogFile().IsOpened());
+    EXPECT_EQ(g_mainFrame->GetFrameRates().LogInterval(), 3000);
     EXPECT_FALSE(g_testMode);
     // Opened for appending: what the file held stays.
     EXPECT_EQ(ReadAll(log), "earlier line\r\n");
@@ -190,7 +193,7 @@ TEST_F(CommandLineTest, ALaterLogOpensInPlaceOfTheEarlierOne)
 TEST_F(CommandLineTest, ALogThatCannotBeOpenedLeavesLoggingOffSilently)
 {
     ASSERT_TRUE(StartWith({"/logframerate", TestFile("no/such/folder/rates.txt")}));
-    EXPECT_FALSE(g_mainFrame->m_logFile.IsOpened());
+    EXPECT_FALSE(g_mainFrame->GetFrameRates().LogFile().IsOpened());
     PumpEvents(std::chrono::milliseconds(50));
     EXPECT_TRUE(modals.shown.size() <= 1u);  // at most the rendering-mode warning
 }

@@ -14,6 +14,8 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
+#include "remote/CommandTimer.h"
+#include "remote/FrameRates.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/IdentifyGPU.h"
@@ -246,9 +248,9 @@ TEST_F(MainWindowGuiTest, TheCloseSequenceTakesTheWallDownInOrder)
         EXPECT_TRUE(g_engineList.IsEmpty());
         EXPECT_EQ(g_gpuLabels, nullptr);
         EXPECT_EQ(g_testTimer, nullptr);
-        EXPECT_FALSE(g_mainFrame->m_commandTimer.IsRunning());
+        EXPECT_FALSE(g_mainFrame->GetCommandTimer().Timer().IsRunning());
         EXPECT_FALSE(g_mainFrame->m_cursorTimer.IsRunning());
-        EXPECT_FALSE(g_mainFrame->m_rateTimer.IsRunning());
+        EXPECT_FALSE(g_mainFrame->GetFrameRates().Timer().IsRunning());
         EXPECT_EQ(g_mainFrame->m_streamsChangedStop, nullptr);
         EXPECT_FALSE(g_mainFrame->m_streamsChangedThread.joinable());
         EXPECT_FALSE(g_mainFrame->IsShown());

@@ -14,6 +14,7 @@
 
 #include "app/tsFrame.h"
 #include "app/tsIcon.h"
+#include "remote/CycleMode.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/WallState.h"
 #include "wallapi/VwCodes.h"

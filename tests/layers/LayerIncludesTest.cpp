@@ -22,14 +22,6 @@ namespace {
 // and no other may appear. Empty once they are gone.
 const std::set<std::pair<std::string, std::string>> kKnownUpwardIncludes = {
     {"panels/PanelControls.cpp", "app/UiLookup.h"},
-    {"remote/CommandTimer.cpp", "app/tsFrame.h"},
-    {"remote/CycleMode.cpp", "app/tsFrame.h"},
-    {"remote/FrameRates.cpp", "app/tsFrame.h"},
-    {"remote/LayoutTest.cpp", "app/StartModes.h"},
-    {"remote/LayoutTest.cpp", "app/tsFrame.h"},
-    {"remote/ListenerThreads.cpp", "app/tsFrame.h"},
-    {"remote/ProgramRemoteHost.cpp", "app/UiLookup.h"},
-    {"remote/ProgramRemoteHost.cpp", "app/tsFrame.h"},
 };
 
 void WriteFile(const fs::path& path, const std::string& text)

@@ -17,6 +17,7 @@
 #include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
+#include "remote/FrameRates.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
@@ -345,7 +346,7 @@ TEST_F(LayoutRestoreTest, HeaderlessFileGivesWindowsWithoutDescriptionsOrSetting
 TEST_F(LayoutRestoreTest, FileThatDoesNotOpenClosesEveryWindowAndKeepsDescriptions)
 {
     const std::string logPath = TestFile("rates.log");
-    ASSERT_TRUE(g_mainFrame->m_logFile.Open(logPath, wxFile::write_append));
+    ASSERT_TRUE(g_mainFrame->GetFrameRates().LogFile().Open(logPath, wxFile::write_append));
     // An input without windows: no close resets it.
     g_vwAPI->SetStreamDescription(3, "Kept");
     const std::string folder = WriteLayout("placeholder", "");
@@ -361,7 +362,7 @@ TEST_F(LayoutRestoreTest, FileThatDoesNotOpenClosesEveryWindowAndKeepsDescriptio
         EXPECT_TRUE(g_frameList.IsEmpty());
         EXPECT_EQ(Description(3), "Kept");
     }
-    g_mainFrame->m_logFile.Close();
+    g_mainFrame->GetFrameRates().LogFile().Close();
     std::ifstream log(logPath, std::ios::binary);
     const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find(" Loading layout " + folder + "\r\n"), std::string::npos) << logged;

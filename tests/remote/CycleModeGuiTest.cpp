@@ -4,6 +4,7 @@
 // file-missing question, and the timer's period after each run.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/UiLookup.h"
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
 #include "tests/gui/MainWindowFixture.h"
@@ -192,6 +194,42 @@ TEST_F(CycleModeTest, FirstRunOpensTheWindowsLaterRunsReattachCamerasAndWaitAfte
 // The placement message is a system box without owner: while it waits for OK
 // nothing disables the windows or holds the input, the operator may close a
 // window, and no section runs, not even on a tick that comes meanwhile.
+// A camera attached by an entry brings the input list in use up to date
+// within the run; an entry without a camera leaves the lists alone.
+TEST_F(CycleModeTest, AnAttachedCameraRefreshesTheInputListInUse)
+{
+    struct Case {
+        const char* entry;
+        int input;
+        int refreshed;  // of the two create panels' input choices
+    };
+    const Case cases[] = {
+        {"Cam = 1|10.0.0.11|0|12|RTP|0|0\n", 1, 1},  // an IP input: the camera is attached
+        {"Cam = 0|10.0.0.5|0|12|RTP|0|0\n", 0, 0},   // the graphics input gets no camera
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        WriteCycleFile(std::string("[General]\nSectionCount = 1\n[Test1]\n") + c.entry);
+        StartCycling();
+        const char* const choices[] = {"ID_CREATE_INPUT", "ID_CREATE_INPUTEASY"};
+        for (const char* name : choices) {
+            wxChoice* choice = FindControl<wxChoice>(name);
+            ASSERT_NE(choice, nullptr);
+            ASSERT_GT(choice->GetCount(), static_cast<unsigned>(c.input));
+            choice->SetString(c.input, "stale");
+        }
+        g_cycleTimer->Notify();
+        // The label as the input's records stand after the attach.
+        const wxString label = wxString::FromUTF8(g_mainFrame->FormatInputLabel(static_cast<unsigned>(c.input)));
+        int refreshed = 0;
+        for (const char* name : choices)
+            refreshed += FindControl<wxChoice>(name)->GetString(c.input) == label ? 1 : 0;
+        EXPECT_EQ(refreshed, c.refreshed);
+        Stop();
+        ResetCycleState();
+    }
+}
+
 TEST_F(CycleModeTest, WhileThePlacementMessageWaitsTheWindowsStayUsableAndNoSectionRuns)
 {
     WriteCycleFile("[General]\nCycleTime = 2\n[Test1]\nA = 0|0.0.0.0|0|0|RTP|0|0\nB = 1|0.0.0.0|0|0|RTP|0|0\n");

@@ -10,6 +10,7 @@
 
 #include "app/tsFrame.h"
 #include "remote/FrameRateLog.h"
+#include "remote/FrameRates.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(Start(options));
         g_rateLogClock = TestClock;
         g_now = wxDateTime(16, wxDateTime::Dec, 2026, 10, 0, 0);
-        g_mainFrame->m_lastLogTime = g_now;
+        g_mainFrame->GetFrameRates().SetLastLogTime(g_now);
     }
     void TearDown() override
     {
@@ -58,7 +59,7 @@ protected:
 
     static void Tick()
     {
-        wxTimerEvent tick(g_mainFrame->m_rateTimer);
+        wxTimerEvent tick(g_mainFrame->GetFrameRates().Timer());
         g_mainFrame->OnRateTimer(tick);
     }
     static void OpenThreeWindows()
@@ -125,21 +126,21 @@ TEST_F(FrameRatesTest, BatchesNumberWindowsByListPositionAndFollowTheClock)
     EXPECT_NE(batch.find("\r\n" + third), std::string::npos) << batch;
     EXPECT_EQ(batch.find("Stream 1"), std::string::npos) << batch;
     EXPECT_EQ(batch.size() - batch.rfind("\r\n"), 2u);
-    EXPECT_EQ(g_mainFrame->m_lastLogTime, g_now);
+    EXPECT_EQ(g_mainFrame->GetFrameRates().LastLogTime(), g_now);
 
     // The clock set back an hour: a batch at once, and the reference goes back with it.
     const std::size_t before = Batches().size();
     g_now -= wxTimeSpan::Hours(1);
     Tick();
     EXPECT_GT(Batches().size(), before);
-    EXPECT_EQ(g_mainFrame->m_lastLogTime, g_now);
+    EXPECT_EQ(g_mainFrame->GetFrameRates().LastLogTime(), g_now);
 }
 
 TEST_F(FrameRatesTest, IntervalOfFiveSecondsNeedsMoreThanFive)
 {
     OpenThreeWindows();
     OpenLog();
-    g_mainFrame->m_logInterval = 5000;
+    g_mainFrame->GetFrameRates().SetLogInterval(5000);
     g_now += wxTimeSpan::Seconds(5);
     Tick();
     EXPECT_EQ(Batches(), "");
@@ -154,13 +155,13 @@ TEST_F(FrameRatesTest, NoWindowsWriteNothingButTheBatchTimeMovesOn)
     g_now += wxTimeSpan::Seconds(3);
     Tick();
     EXPECT_EQ(Batches(), "");
-    EXPECT_EQ(g_mainFrame->m_lastLogTime, g_now);
+    EXPECT_EQ(g_mainFrame->GetFrameRates().LastLogTime(), g_now);
 }
 
 TEST_F(FrameRatesTest, TheLogClosesWithTheMainWindow)
 {
     OpenLog();
-    ASSERT_TRUE(g_mainFrame->m_logFile.IsOpened());
+    ASSERT_TRUE(g_mainFrame->GetFrameRates().LogFile().IsOpened());
     EXPECT_TRUE(OpenInThisProcess(TestFile("rates.txt")));
     CloseMainWindow();
     EXPECT_FALSE(OpenInThisProcess(TestFile("rates.txt")));

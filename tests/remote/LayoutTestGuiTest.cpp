@@ -150,7 +150,7 @@ TEST_F(LayoutTestRun, LoadsEveryLayoutInNameOrderForEachPassThenCloses)
     for (int tick = 2; tick <= 6; ++tick)
         Tick();
     EXPECT_EQ(LoadedLayouts(Log()), (std::vector<std::string>{"A.sav", "B.sav", "C.sav", "A.sav", "B.sav", "C.sav"}));
-    EXPECT_EQ(g_mainFrame->m_passCounter, 1u);
+    EXPECT_EQ(g_mainFrame->GetLayoutTest().PassCounter(), 1u);
     ASSERT_EQ(g_frameList.GetCount(), 1u);
     EXPECT_EQ(g_frameList[0]->m_input, 2u);
     // Each load re-armed the timer with the period.

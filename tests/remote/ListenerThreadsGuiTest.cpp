@@ -1,0 +1,82 @@
+// The listeners as start-up starts them: what a remote client changes reaches
+// the main window's panels.
+#include <gtest/gtest.h>
+#include <wx/listbox.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/UiLookup.h"
+#include "app/tsFrame.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "tests/support/LoopbackPort.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ListEntries(const char* name)
+{
+    std::vector<std::string> entries;
+    const wxListBox* list = FindControl<wxListBox>(name);
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        entries.push_back(list->GetString(i).utf8_string());
+    return entries;
+}
+
+// A delete request for one file name (op 3, then the name in 100 bytes), sent
+// whole; true once the program has closed the connection.
+bool SendDelete(int port, const std::string& fileName)
+{
+    std::vector<char> request(4 + 100, 0);
+    request[0] = 3;
+    fileName.copy(request.data() + 4, 100);
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return false;
+    }
+    timeval timeout{15, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+    shutdown(fd, SHUT_WR);
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    }
+    close(fd);
+    return sent && got == 0;
+}
+
+class ListenerThreadsTest : public MainWindowTest {
+protected:
+    EnvironmentGuard m_guard;
+    LoopbackPort m_port;
+};
+
+TEST_F(ListenerThreadsTest, ARemoteDeleteRefillsTheDeletePanelsList)
+{
+    ASSERT_NE(m_port.Port(), 0);
+    m_guard.Set("PANOPLY_SERVER_PORT", std::to_string(m_port.Port()));
+    Options options;
+    options.prepare = [this](const std::string&) { WriteLayouts(DataDir("Layouts"), {{"a", {0}}, {"b", {1}}}); };
+    ASSERT_TRUE(Start(options));
+    Click("ID_DEL");
+    ASSERT_EQ(ListEntries("ID_DEL_LISTBOX"), (std::vector<std::string>{"a", "b"}));
+
+    ASSERT_TRUE(SendDelete(m_port.Port(), "b.sav"));
+    EXPECT_FALSE(fs::exists(DataDir("Layouts/b.sav")));
+    EXPECT_TRUE(PumpUntil([] { return ListEntries("ID_DEL_LISTBOX") == std::vector<std::string>{"a"}; }));
+}
+
+}  // namespace
