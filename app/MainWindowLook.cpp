@@ -10,7 +10,7 @@
 #include "app/MainWindowLook.h"
 #include "wall/PanelPages.h"
 #include "app/MoveTest.h"
-#include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "platform/Shell.h"

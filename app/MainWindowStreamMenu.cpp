@@ -3,7 +3,6 @@
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "panels/CameraPanel.h"
-#include "panels/PanelControls.h"
 
 wxWindow* MainWindowStreamMenu::MainWindow() { return &m_frame; }
 
@@ -19,7 +18,9 @@ wxFileName MainWindowStreamMenu::ImagesDir() { return m_frame.GetImagesDir(); }
 
 void MainWindowStreamMenu::ShowDecoderConfiguration(int input, const StreamRecord& record, const DecoderTexts& texts)
 {
-    HidePanels({g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel, g_licensePanel,
-                g_aboutPanel, g_easyPanel, g_advancedPanel, g_customPanel});
+    for (wxPanel* page : {g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
+                          g_licensePanel, g_aboutPanel, g_easyPanel, g_advancedPanel, g_customPanel})
+        if (page)
+            page->Hide();
     m_frame.GetCameraPanel()->ShowDecoder(input, record, texts);
 }

@@ -4,7 +4,8 @@
 #include <wx/filefn.h>
 
 #include "app/CommandLine.h"
-#include "app/UiLookup.h"
+#include "layouts/LayoutRestorePanel.h"
+#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"
@@ -21,15 +22,7 @@ std::int32_t g_mixedAfter = 0;
 namespace {
 
 // The restore options of "/async": a batch-free restore that shows each window.
-void CheckRestoreAsync()
-{
-    if (auto* async = FindControl<wxCheckBox>("ID_RESTORE_ASYNC"))
-        async->SetValue(true);
-    if (auto* show = FindControl<wxCheckBox>("ID_RESTORE_SHOW_WINDOW")) {
-        show->Enable(true);
-        show->SetValue(true);
-    }
-}
+void CheckRestoreAsync() { g_mainFrame->GetRestorePanel().ChooseAsyncShowingWindows(); }
 
 // The first tick comes as soon as the event loop runs.
 void StartTestTimer()

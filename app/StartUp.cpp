@@ -22,7 +22,9 @@
 #include "app/MainWindowLook.h"
 #include "app/StartModes.h"
 #include "app/UiControls.h"
-#include "app/UiLookup.h"
+#include "panels/CameraPanel.h"
+#include "wall/UiTexts.h"
+#include "panels/CameraPanel.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
@@ -133,7 +135,7 @@ void LoadHoverImages()
     for (const auto& hover : hovers) {
         wxLogNull quiet;  // a missing image leaves the button as it is
         const wxBitmap bitmap(WorkingFile(hover.first), wxBITMAP_TYPE_PNG);
-        if (auto* button = FindControl<wxAnyButton>(hover.second))
+        if (auto* button = dynamic_cast<wxAnyButton*>(g_dialogPanel->FindWindow(XRCID(hover.second))))
             if (bitmap.IsOk())
                 button->SetBitmapCurrent(bitmap);
     }
@@ -171,7 +173,7 @@ void ApplyBoardIpModes()
 // characters, decoded once so that no character is cut between two pieces.
 void LoadLicence()
 {
-    wxTextCtrl* text = FindControl<wxTextCtrl>("ID_EULA_INPUT");
+    wxTextCtrl* text = XRCCTRL(*g_licensePanel, "ID_EULA_INPUT", wxTextCtrl);
     text->Clear();
     std::FILE* file = std::fopen(WorkingFile("license/license.txt").utf8_str(), "r");
     if (!file)
@@ -193,11 +195,7 @@ void LoadLicence()
 void FillFixedLists()
 {
     g_mainFrame->InitCameraManufacturers();
-    wxChoice* cameraMode = FindControl<wxChoice>("ID_CAMERA_MODE");
-    cameraMode->Clear();
-    for (const char* mode : {"CIF", "D1", "MegaPixel", "Dynamic"})
-        cameraMode->Append(mode);
-    cameraMode->SetSelection(0);
+    g_mainFrame->GetCameraPanel()->FillIpModes();
     g_mainFrame->InitFilterChoices();
 }
 

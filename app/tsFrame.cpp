@@ -9,7 +9,7 @@
 #include "wall/CustomEvents.h"
 #include "app/MainWindowLinks.h"
 #include "app/MainWindowStreamMenu.h"
-#include "app/UiLookup.h"
+#include "wall/UiTexts.h"
 #include "layouts/LayoutDeletePanel.h"
 #include "layouts/LayoutRestorePanel.h"
 #include "layouts/LayoutSavePanel.h"

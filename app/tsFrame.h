@@ -141,6 +141,8 @@ public:
     void OnDoneCamera(wxCommandEvent& event);
     // The camera panel, which tests drive as well.
     CameraPanel* GetCameraPanel() { return m_cameraPanel.get(); }
+    // The restore panel, whose options the test modes set.
+    LayoutRestorePanel& GetRestorePanel() { return *m_restorePanel; }
 
     // Replaces the open stream windows by those of a layout file
     // (app/tsFrameLayouts.cpp).

@@ -38,8 +38,16 @@ LayoutRestorePanel::LayoutRestorePanel(wxPanel* panel, wxPanel* menu)
       m_menu(menu),
       m_list(XRCCTRL(*panel, "ID_LOAD_LISTBOX", wxListBox)),
       m_load(XRCCTRL(*panel, "ID_LOAD", wxButton)),
+      m_async(XRCCTRL(*panel, "ID_RESTORE_ASYNC", wxCheckBox)),
       m_showWindow(XRCCTRL(*panel, "ID_RESTORE_SHOW_WINDOW", wxCheckBox))
 {
+}
+
+void LayoutRestorePanel::ChooseAsyncShowingWindows()
+{
+    m_async->SetValue(true);
+    m_showWindow->Enable(true);
+    m_showWindow->SetValue(true);
 }
 
 void LayoutRestorePanel::Show() { OpenLayoutListPanel(m_panel, m_menu, m_list, m_load); }

@@ -23,6 +23,9 @@ public:
     bool ShowsWindows() const;
     // The option can be set only while a batch-free restore is chosen.
     void EnableShowWindows(bool enable);
+    // The options of an unattended test ("/async"): a batch-free restore that
+    // shows each window.
+    void ChooseAsyncShowingWindows();
 
     // Opens the selected layout's file with the system's program for it.
     void EditSelected() const;
@@ -41,5 +44,6 @@ private:
     wxPanel* m_menu;
     wxListBox* m_list;         // "ID_LOAD_LISTBOX"
     wxButton* m_load;          // "ID_LOAD"
+    wxCheckBox* m_async;       // "ID_RESTORE_ASYNC"
     wxCheckBox* m_showWindow;  // "ID_RESTORE_SHOW_WINDOW"
 };

@@ -60,6 +60,14 @@ CameraPanel::CameraPanel(wxPanel* panel, MainWindowCalls calls)
 {
 }
 
+void CameraPanel::FillIpModes()
+{
+    m_ipMode->Clear();
+    for (const char* mode : {"CIF", "D1", "MegaPixel", "Dynamic"})
+        m_ipMode->Append(mode);
+    m_ipMode->SetSelection(0);
+}
+
 void CameraPanel::InitCameraManufacturers()
 {
     m_manufacturer->Clear();

@@ -36,6 +36,8 @@ public:
 
     // The manufacturers by name, listed in the choice with the first selected.
     void InitCameraManufacturers();
+    // The board's IP decoder modes, the first selected.
+    void FillIpModes();
     // A manufacturer's camera type; 0 for a name it does not list.
     std::int32_t GetCameraType(const std::string& name) const;
     // The manufacturer of a camera type; "N/A" for a type without one.

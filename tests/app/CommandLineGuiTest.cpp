@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/StartModes.h"
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "wall/CustomEvents.h"
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "remote/CommandTimer.h"

@@ -14,7 +14,7 @@
 #include <regex>
 
 #include "app/StartUp.h"
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/SpinRange.h"

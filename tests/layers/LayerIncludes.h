@@ -14,7 +14,7 @@ struct LayerRule {
 
 struct LayerFault {
     std::string file;    // relative to the tree, e.g. "wall/StreamMenu.cpp"
-    std::string header;  // relative to the tree, e.g. "panels/PanelControls.h"
+    std::string header;  // relative to the tree, e.g. "app/tsFrame.h"
     std::string rule;    // what the folder may use, e.g. "wall may use platform, platform/gui, util, wallapi"
 
     // "file: includes header (rule)"

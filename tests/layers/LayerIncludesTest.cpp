@@ -8,21 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The upward includes the tree still has while its lower folders are moved off
-// the main window: each listed one must still occur (so the list only shrinks)
-// and no other may appear. Empty once they are gone.
-const std::set<std::pair<std::string, std::string>> kKnownUpwardIncludes = {
-    {"panels/PanelControls.cpp", "app/UiLookup.h"},
-};
 
 void WriteFile(const fs::path& path, const std::string& text)
 {
@@ -39,23 +30,15 @@ std::vector<std::string> Texts(const std::vector<LayerFault>& faults)
     return texts;
 }
 
-TEST(LayerIncludes, TheTreeIncludesOnlyDownwardBeyondTheKnownFaults)
+// Every folder of the program includes only headers of the folders below it.
+TEST(LayerIncludes, TheTreeIncludesOnlyDownward)
 {
     const char* source = std::getenv("PANOPLY_SOURCE_DIR");
     ASSERT_TRUE(source) << "PANOPLY_SOURCE_DIR is not set";
     ASSERT_TRUE(fs::is_regular_file(fs::path(source) / "app/tsFrame.h")) << source << " is not the source tree";
 
-    std::set<std::pair<std::string, std::string>> found;
     for (const LayerFault& fault : FindLayerFaults(source, ProgramLayers())) {
-        found.insert({fault.file, fault.header});
-        if (!kKnownUpwardIncludes.count({fault.file, fault.header})) {
-            ADD_FAILURE() << fault.Text();
-        }
-    }
-    for (const auto& [file, header] : kKnownUpwardIncludes) {
-        if (!found.count({file, header})) {
-            ADD_FAILURE() << file << " no longer includes " << header << ": take it off kKnownUpwardIncludes";
-        }
+        ADD_FAILURE() << fault.Text();
     }
 }
 

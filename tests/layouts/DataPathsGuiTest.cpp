@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "layouts/DataPaths.h"
 #include "tests/gui/MainWindowFixture.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "wall/CustomEvents.h"
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutCapture.h"

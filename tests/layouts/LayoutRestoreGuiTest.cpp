@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "remote/FrameRates.h"

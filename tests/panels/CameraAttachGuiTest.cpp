@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
-#include "panels/PanelControls.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"

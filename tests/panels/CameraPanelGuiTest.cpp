@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "panels/CameraPanel.h"
 #include "panels/CameraPanelRules.h"
-#include "panels/PanelControls.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/WallState.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/TimingsFields.h"

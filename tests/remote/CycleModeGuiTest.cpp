@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
 #include "tests/gui/MainWindowFixture.h"

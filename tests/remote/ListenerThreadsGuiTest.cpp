@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiLookup.h"
+#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/support/LoopbackPort.h"

@@ -1,11 +1,24 @@
 #pragma once
-// The main window's controls as the panels read and set
-// them, by their names in the user-interface file. A missing control reads as
-// empty, 0 or no selection, and setting it does nothing.
+// The main window's controls found by their names in the user-interface file,
+// as a test drives them: by the names an operator's tools see. A missing
+// control reads as empty, 0 or no selection, and setting it does nothing.
+#include <wx/window.h>
+#include <wx/xrc/xmlres.h>
+
 #include <initializer_list>
 #include <string>
 
-class wxWindow;
+#include "app/tsFrame.h"
+#include "wall/UiTexts.h"
+
+// The first window of that name under the main window, when it is a T; else null.
+template <class T>
+T* FindControl(const char* name)
+{
+    if (!g_mainFrame)
+        return nullptr;
+    return dynamic_cast<T*>(g_mainFrame->FindWindow(XRCID(name)));
+}
 
 // The text of a text field, or the label of a static text, as UTF-8.
 std::string ControlText(const char* name);

@@ -1,12 +1,10 @@
-#include "PanelControls.h"
+#include "tests/gui/ControlsByName.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-#include "app/UiLookup.h"
 
 std::string ControlText(const char* name)
 {
