@@ -4,23 +4,25 @@
 // timer and custom event of the program to its handler. Its construction brings
 // the wall up; its close sequence takes the wall down in order.
 //
-// The handlers live beside the concern they serve: this file's source holds the
-// window itself; MainWindowLook.cpp the look and the information panels;
-// StreamsChangedHandlers.cpp the streams-changed thread; tsFrameCreate.cpp
-// the create-window panel and its bulk commands (panels/CreatePanel and
-// panels/TilingCommands do the work); panels/StreamGridHandlers.cpp and
-// panels/TimingsPanel.cpp the statistics dialog and the custom timings;
-// panels/AdvancedPanel.cpp the advanced panel;
-// panels/CameraPanel.cpp and panels/CameraAttach.cpp the IP-camera panel;
-// app/tsFrameLayouts.cpp the data-folder paths, the layout restore and the
-// save, restore and delete panels, forwarded to layouts/.
+// The work is done by the classes of the lower folders: each panel is a class
+// of panels/ or layouts/ that tsFrame makes once start-up has loaded the pages,
+// and the command-line modes and the remote hand-off are classes of remote/.
+// Each handler here is a short forwarder, defined in app/ beside its concern:
+// tsFrame.cpp the window, its event table and its close; MainWindowLook.cpp the
+// look and the information panels; StreamsChangedThread.cpp the thread that
+// watches the library's input reports; tsFrameCreate.cpp the create panel, its
+// bulk commands and the input lists; tsFrameAdvanced.cpp, tsFrameCamera.cpp,
+// tsFrameTimings.cpp and tsFrameGrid.cpp the advanced, IP-camera and
+// custom-timings panels and the statistics dialog; tsFrameLayouts.cpp the data
+// folder, the layout restore and the save, restore and delete panels;
+// tsFrameRemote.cpp and tsFrameModes.cpp the remote hand-off and the
+// command-line modes.
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,22 +32,22 @@
 #include "platform/WinTypes.h"
 #include "wallapi/vwAPIClass.h"
 
-class CameraPanel;
-class MainWindowStreamMenu;
-class TimingsPanel;
 class AdvancedPanel;
+class CameraPanel;
+class CommandTimer;
 class CreatePanel;
-class TilingCommands;
-class wxInputEvent;
-class wxItemContainer;
-class wxSpinEvent;
+class CycleMode;
+class FrameRates;
 class LayoutDeletePanel;
 class LayoutRestorePanel;
 class LayoutSavePanel;
-class CommandTimer;
-class CycleMode;
-class FrameRates;
 class LayoutTest;
+class MainWindowStreamMenu;
+class TilingCommands;
+class TimingsPanel;
+class wxInputEvent;
+class wxItemContainer;
+class wxSpinEvent;
 
 // Ids of the timers that deliver to the main window.
 enum {
@@ -85,7 +87,7 @@ public:
     void OnClose(wxCloseEvent& event);
     void OnDone(wxCommandEvent& event);
 
-    // Look and information panels.
+    // Look and information panels (app/MainWindowLook.cpp).
     void OnMove(wxMoveEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnCursorTimer(wxTimerEvent& event);
@@ -100,7 +102,7 @@ public:
     // The library reported new or changed inputs.
     void OnStreamsChanged(wxCommandEvent& event);
 
-    // Create-window panel.
+    // Create-window panel (app/tsFrameCreate.cpp).
     void OnShowCreate(wxCommandEvent& event);
     void OnCreateMode(wxCommandEvent& event);
     void OnCreateInputSelected(wxCommandEvent& event);
@@ -128,7 +130,7 @@ public:
     void OnCalibrationChanged(wxInputEvent& event);
     void OnColorChanged(wxInputEvent& event);
 
-    // IP-camera panel and attaching cameras.
+    // IP-camera panel and attaching cameras (app/tsFrameCamera.cpp).
     void InitCameraManufacturers();
     std::int32_t GetCameraType(const std::string& name) const;
     std::string GetManufacturerName(std::int32_t type) const;
@@ -173,7 +175,7 @@ public:
     // there is no list or the Layouts folder is missing or unreadable.
     bool FillLayoutList(wxItemContainer* list);
     // Bulk windows, previews, GPU identification (app/tsFrameCreate.cpp);
-    // statistics dialog (panels/StreamGridHandlers.cpp); custom input timings
+    // statistics dialog (app/tsFrameGrid.cpp); custom input timings
     // (app/tsFrameTimings.cpp).
     void OnCreateBoard(wxCommandEvent& event);
     void OnCreateAll(wxCommandEvent& event);
@@ -201,13 +203,17 @@ public:
     LayoutTest& GetLayoutTest();
     FrameRates& GetFrameRates();
 
+    tsIcon& TrayIcon() { return m_trayIcon; }
+    wxTimer& CursorTimer() { return m_cursorTimer; }
+    // No thread watches the library's reports and none is left to join.
+    bool StreamsChangedThreadStopped() const { return !m_streamsChangedStop && !m_streamsChangedThread.joinable(); }
+
+private:
     vwAPIClass m_vwAPI;
     tsIcon m_trayIcon;
     std::thread m_streamsChangedThread;
     HANDLE m_streamsChangedStop;
     wxTimer m_cursorTimer;
-
-private:
     std::unique_ptr<CreatePanel> m_createPanel;
     std::unique_ptr<TilingCommands> m_tilingCommands;  // reads m_createPanel
     std::unique_ptr<CameraPanel> m_cameraPanel;

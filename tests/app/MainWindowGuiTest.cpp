@@ -249,10 +249,9 @@ TEST_F(MainWindowGuiTest, TheCloseSequenceTakesTheWallDownInOrder)
         EXPECT_EQ(g_gpuLabels, nullptr);
         EXPECT_EQ(g_testTimer, nullptr);
         EXPECT_FALSE(g_mainFrame->GetCommandTimer().Timer().IsRunning());
-        EXPECT_FALSE(g_mainFrame->m_cursorTimer.IsRunning());
+        EXPECT_FALSE(g_mainFrame->CursorTimer().IsRunning());
         EXPECT_FALSE(g_mainFrame->GetFrameRates().Timer().IsRunning());
-        EXPECT_EQ(g_mainFrame->m_streamsChangedStop, nullptr);
-        EXPECT_FALSE(g_mainFrame->m_streamsChangedThread.joinable());
+        EXPECT_TRUE(g_mainFrame->StreamsChangedThreadStopped());
         EXPECT_FALSE(g_mainFrame->IsShown());
         EXPECT_NE(UserRegistry().find(c.stored), std::string::npos) << UserRegistry();
 

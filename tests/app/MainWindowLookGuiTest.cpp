@@ -57,7 +57,7 @@ void Moved()
 
 void CursorTick()
 {
-    wxTimerEvent tick(g_mainFrame->m_cursorTimer);
+    wxTimerEvent tick(g_mainFrame->CursorTimer());
     g_mainFrame->ProcessWindowEvent(tick);
 }
 

@@ -43,7 +43,7 @@ bool CoverWindowOpen()
 class TrayIconTest : public MainWindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(Start()); }
-    tsIcon& Icon() { return g_mainFrame->m_trayIcon; }
+    tsIcon& Icon() { return g_mainFrame->TrayIcon(); }
     std::uint32_t& Flags() { return g_vwAPI->m_desktop.flags; }
     std::unique_ptr<wxMenu> Menu() { return std::unique_ptr<wxMenu>(Icon().BuildMenu()); }
 };

@@ -282,7 +282,7 @@ TEST_F(TilingCommandsTest, TheEasyFormsPreviewIsFourHundredByThreeHundredAndStil
     EXPECT_EQ(PlacedWindows(g_previewFrameList), (std::vector<Placed>{{"Preview on Input 5", 0, 0, 400, 300}}));
 
     // A desktop narrower than the preview.
-    g_mainFrame->m_vwAPI.m_desktop.width = 399;
+    g_vwAPI->m_desktop.width = 399;
     Click("ID_ADD_PREVIEW", g_easyPanel);
     ASSERT_EQ(modals.shown.size(), 1u);
     EXPECT_EQ(modals.shown[0].message, StringLabel("ID_STRING_WH_LARGE").utf8_string());

@@ -337,7 +337,7 @@ TEST_F(CycleModeTest, TheTrayExitDuringThePlacementMessageLeavesNoTimerBehind)
     StartCycling();
     modals.whileOpen = [](wxDialog*) {
         wxCommandEvent exit;
-        g_mainFrame->m_trayIcon.OnExit(exit);
+        g_mainFrame->TrayIcon().OnExit(exit);
     };
     g_cycleTimer->Notify();
     EXPECT_EQ(g_cycleTimer, nullptr);
