@@ -11,7 +11,7 @@
 #include "panels/InputLabels.h"
 #include "panels/PanelControls.h"
 #include "panels/StreamGridDialog.h"
-#include "platform/Registry.h"
+#include "platform/SettingsStore.h"
 #include "remote/CommandHandOff.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
@@ -56,16 +56,8 @@ void ReleaseTimer(wxTimer*& timer)
     timer = nullptr;
 }
 
-void StoreEasyMode(bool easyMode)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return;
-    const DWORD value = easyMode ? 1 : 0;
-    RegSetValueExA(key, "EasyMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
+// A settings file that cannot be written is passed over silently.
+void StoreEasyMode(bool easyMode) { SettingsStore().WriteEasyMode(easyMode); }
 
 void ShowPanel(wxWindow* panel, bool show)
 {
