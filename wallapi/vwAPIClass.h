@@ -10,6 +10,7 @@
 // copies (GetStreamRecord and the other getters); no library call that can call
 // back into the binding is made while the lock is held.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -54,11 +55,8 @@ struct StreamState {
     char description[kDescriptionSize];
 };
 
-// The high-resolution clock the frame statistics measure with; replaceable in tests.
-struct PerformanceClock {
-    bool (*counter)(std::int64_t* count);
-    bool (*frequency)(std::int64_t* frequency);
-};
+// The clock the frame statistics measure with; replaceable in tests.
+using FrameClock = std::chrono::steady_clock::time_point (*)();
 
 class vwAPIClass;
 // Set only while the library is loaded and the wall has at least one GPU output.
@@ -182,8 +180,9 @@ public:
     void UpdateFrameStats();
     int GetRenderedFps(int index) const;
     int GetCapturedFps(int index) const;
-    // Replaces the clock for the binding objects constructed afterwards (tests).
-    static void SetPerformanceClock(const PerformanceClock& clock);
+    // Replaces the clock for the binding objects constructed afterwards
+    // (tests); null gives the steady clock back.
+    static void SetFrameClock(FrameClock clock);
 
     // Input modes
     bool LoadInputModeList();
@@ -270,7 +269,7 @@ private:
 
     // Guards m_streams, m_streamStates and their window lists.
     mutable std::recursive_mutex m_lock;
-    PerformanceClock m_clock;
+    FrameClock m_clock;
     bool m_ownsLibrary;         // this object loaded the library
     bool m_callbackRegistered;  // the camera callback is registered with the library
 };
