@@ -35,11 +35,11 @@ constexpr std::size_t kDescriptionSize = 100;
 struct StreamState {
     std::int32_t lastRendered;
     std::int32_t lastCaptured;
-    std::int64_t lastCounter;
+    std::int64_t lastCounter;  // the frame clock's ticks at the last statistics tick
     std::int32_t renderedDelta;
     std::int32_t capturedDelta;
-    std::int64_t counterDelta;
-    WindowNode* windows;  // empty means the stream is not open
+    std::int64_t counterDelta;  // clock ticks of the last statistics tick
+    WindowNode* windows;        // empty means the stream is not open
     std::int32_t largestWidth;
     std::int32_t largestHeight;
     std::int32_t prevLargestWidth;
@@ -226,7 +226,7 @@ public:
     HANDLE m_detachDone;
     std::int32_t m_previewWidth;
     std::int32_t m_previewHeight;
-    std::int64_t m_counterFrequency;
+    std::int64_t m_counterFrequency;  // the frame clock's ticks per second
     std::thread m_statsThread;
     std::thread m_newStreamThread;
     HANDLE m_stopEvent;

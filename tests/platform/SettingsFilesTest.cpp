@@ -377,7 +377,7 @@ TEST_F(SettingsFiles, ConcurrentWritersAndReaders)
     constexpr std::uint32_t kRounds = 25;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([this, t] {
+        threads.emplace_back([t] {
             const std::string name = "Value" + std::to_string(t);
             for (std::uint32_t round = 1; round <= kRounds; ++round) {
                 EXPECT_EQ(WriteSettingNumber(kSettings, name, round), SettingWrite::Written);
