@@ -24,11 +24,9 @@
 #include "app/UiControls.h"
 #include "panels/CameraPanel.h"
 #include "wall/UiTexts.h"
-#include "panels/CameraPanel.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
-#include "platform/Registry.h"
+#include "platform/SettingsStore.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/ListenerThreads.h"
 #include "wall/AppIcon.h"
@@ -143,12 +141,11 @@ void LoadHoverImages()
 
 bool ReadEasyMode()
 {
+    const SettingsStore settings;
     // What a run killed while it wrote the settings left beside them goes first.
-    RemoveLeftUserRegistryTemporaries();
-    DWORD value = 0;
-    if (!ReadRegistryDword(kSettingsKey, "EasyMode", value))
-        return true;
-    return value != 0;
+    settings.RemoveLeftTemporaries();
+    const std::optional<std::uint32_t> value = settings.ReadEasyMode();
+    return !value || *value != 0;
 }
 
 // The IP decoder mode stored for a board, applied at every start.
@@ -157,11 +154,10 @@ void ApplyBoardIpModes()
     vwAPIClass* binding = g_vwAPI;
     for (std::uint32_t b = 0; b < binding->m_boardCount; ++b) {
         const std::int32_t board = binding->m_boards[b].board;
-        const std::string key = kSettingsKey + std::to_string(board) + "\\";
-        DWORD mode = 0;
-        if (!ReadRegistryDword(key.c_str(), "IPMode", mode))
+        const std::optional<std::uint32_t> mode = SettingsStore().ReadBoardIpMode(board);
+        if (!mode)
             continue;
-        binding->SetIPInputMode(board, static_cast<int>(mode));
+        binding->SetIPInputMode(board, static_cast<int>(*mode));
         for (unsigned i = 0; i < binding->GetStreamCount(); ++i)
             if (binding->GetStreamRecord(static_cast<int>(i)).board == board)
                 binding->GetStream(static_cast<int>(i));

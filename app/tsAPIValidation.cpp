@@ -10,6 +10,7 @@ wxIMPLEMENT_APP_NO_MAIN(tsApiTestApp);
 int main(int argc, char** argv)
 {
     PrepareToolkitEnvironment();
+    // wx 3.2 asserts in release builds too, in a modal dialog that the unattended modes would wait on for ever.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
     return wxEntry(argc, argv);

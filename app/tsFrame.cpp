@@ -19,7 +19,7 @@
 #include "panels/TimingsPanel.h"
 #include "panels/StreamGridDialog.h"
 #include "panels/TilingCommands.h"
-#include "platform/Registry.h"
+#include "platform/SettingsStore.h"
 #include "remote/CommandHandOff.h"
 #include "remote/CommandTimer.h"
 #include "remote/CycleMode.h"
@@ -51,8 +51,6 @@ wxPanel* g_cameraPanel = nullptr;
 wxTimer* g_testTimer = nullptr;
 std::int32_t g_testPeriod = 0;
 
-const char kSettingsKey[] = "SOFTWARE\\Kestrova\\Panoply-Manager\\";
-
 namespace {
 
 // Stops a timer the command line made, and releases it.
@@ -65,16 +63,8 @@ void ReleaseTimer(wxTimer*& timer)
     timer = nullptr;
 }
 
-void StoreEasyMode(bool easyMode)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return;
-    const DWORD value = easyMode ? 1 : 0;
-    RegSetValueExA(key, "EasyMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
+// A settings file that cannot be written is passed over silently.
+void StoreEasyMode(bool easyMode) { SettingsStore().WriteEasyMode(easyMode); }
 
 void ShowPanel(wxWindow* panel, bool show)
 {

@@ -234,10 +234,6 @@ private:
 
 extern tsFrame* g_mainFrame;
 
-// The registry key of the program's settings ("EasyMode"; a board's "IPMode"
-// is in the subkey named after the board number).
-extern const char kSettingsKey[];
-
 // The thirteen panels of the main window, set as start-up loads them.
 extern wxPanel* g_dialogPanel;
 extern wxPanel* g_createPanel;

@@ -11,14 +11,9 @@ struct RECT {
 };
 static_assert(sizeof(RECT) == 16, "RECT is four int32");
 
-bool SetRect(RECT* r, int left, int top, int right, int bottom);
-bool SetRectEmpty(RECT* r);
 bool IsRectEmpty(const RECT* r);
-bool CopyRect(RECT* dst, const RECT* src);
 bool EqualRect(const RECT* a, const RECT* b);
 // False, and dst all zero, when the two do not overlap (adjacent ones do not).
 bool IntersectRect(RECT* dst, const RECT* a, const RECT* b);
 // Empty operands are ignored; false, and dst all zero, when both are empty.
 bool UnionRect(RECT* dst, const RECT* a, const RECT* b);
-bool InflateRect(RECT* r, int dx, int dy);
-bool OffsetRect(RECT* r, int dx, int dy);

@@ -39,13 +39,6 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-// key is below parent ("A\B\C" below "a\b").
-bool Below(const std::string& key, const std::string& parent)
-{
-    return key.size() > parent.size() + 1 && key[parent.size()] == '\\' &&
-           SameName(key.substr(0, parent.size()), parent);
-}
-
 }  // namespace
 
 std::string NormaliseKeyPath(const std::string& path)
@@ -146,17 +139,6 @@ RegistryDocument::Line RegistryDocument::NewLine(std::string text, Kind kind, co
     return Line{std::move(text), kind, section, name, value, m_crlf ? "\r\n" : "\n"};
 }
 
-bool RegistryDocument::HasKey(const std::string& key) const
-{
-    if (key.empty())
-        return true;
-    for (const Line& line : m_lines) {
-        if (line.kind == Kind::Section && (SameName(line.section, key) || Below(line.section, key)))
-            return true;
-    }
-    return false;
-}
-
 bool RegistryDocument::FindValue(const std::string& key, const std::string& name, std::string& value) const
 {
     for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
@@ -173,14 +155,6 @@ void RegistryDocument::AppendSection(const std::string& key)
     if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
         m_lines.push_back(NewLine("", Kind::Other, m_lines.back().section));
     m_lines.push_back(NewLine("[" + key + "]", Kind::Section, key));
-}
-
-bool RegistryDocument::AddKey(const std::string& key)
-{
-    if (HasKey(key))
-        return false;
-    AppendSection(key);
-    return true;
 }
 
 void RegistryDocument::SetValue(const std::string& key, const std::string& name, const std::string& value)

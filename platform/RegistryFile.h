@@ -1,5 +1,5 @@
 #pragma once
-// The INI text behind the registry stand-in (see Registry.h).
+// The INI text of the settings files (see SettingsFiles.h).
 //
 // A key is a section "[SOFTWARE\Kestrova\Panoply-Manager]", a value a line
 // "Name=Value". Key paths and names match without regard to ASCII case, as
@@ -27,13 +27,8 @@ public:
     static RegistryDocument Parse(const std::string& text);
     std::string Text() const;
 
-    // True when the key has a section, or a key below it has one; the empty
-    // path (the root) always exists.
-    bool HasKey(const std::string& key) const;
     // The text of the value's last line in the key; false when there is none.
     bool FindValue(const std::string& key, const std::string& name, std::string& value) const;
-    // Adds an empty section for the key when HasKey is false; true when it did.
-    bool AddKey(const std::string& key);
     // Sets the value: its last line in the key is replaced (keeping the name's
     // spelling there), else a line is added to the key's last section, else a
     // section with the line is added at the end.

@@ -155,12 +155,6 @@ void ReplacingFile::Discard()
     }
 }
 
-bool ReplaceFileContents(const std::string& path, const std::string& text)
-{
-    ReplacingFile file(path);
-    return file.Write(text) && file.Commit();
-}
-
 bool CopyFileReplacing(const std::string& source, const std::string& target)
 {
     std::error_code error;

@@ -41,9 +41,6 @@ public:
     // Drops what was written: the temporary file is removed, the target kept.
     void Discard();
 
-    const std::string& TargetPath() const { return m_target; }
-    const std::string& TemporaryPath() const { return m_temporary; }
-
 private:
     bool Finish(bool replace);
 
@@ -53,9 +50,6 @@ private:
     bool m_failed = false;
     bool m_permissionsSet = false;
 };
-
-// The whole of text as the file at path, through a ReplacingFile.
-bool ReplaceFileContents(const std::string& path, const std::string& text);
 
 // A copy of the regular file source as the file at target, through a
 // ReplacingFile: a failure part way leaves the old target whole. The copy

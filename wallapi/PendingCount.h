@@ -5,20 +5,19 @@
 #include <cstdint>
 
 #include "platform/Event.h"
-#include "platform/Threads.h"
 
 // Raised before the library is asked, so that a report arriving at once
 // cannot find the count still at zero.
 inline void RaisePendingCount(std::atomic<std::int32_t>& count, HANDLE done)
 {
-    InterlockedIncrement(count);
+    ++count;
     ResetEvent(done);
 }
 
 // Lowered by a report, or when the library refused the work it was raised for.
 inline void LowerPendingCount(std::atomic<std::int32_t>& count, HANDLE done)
 {
-    if (InterlockedDecrement(count) <= 0)
+    if (--count <= 0)
         SetEvent(done);
 }
 

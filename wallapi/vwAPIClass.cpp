@@ -9,7 +9,6 @@
 #include "VwApiLoader.h"
 #include "PendingCount.h"
 #include "VwCodeTables.h"
-#include "platform/Counter.h"
 #include "platform/Event.h"
 
 vwAPIClass* g_vwAPI = nullptr;
@@ -19,7 +18,9 @@ namespace {
 constexpr DWORD kStatsPeriodMs = 2000;
 constexpr DWORD kCameraShutdownWaitMs = 10000;
 
-PerformanceClock g_clock = {QueryPerformanceCounter, QueryPerformanceFrequency};
+std::chrono::steady_clock::time_point SteadyNow() { return std::chrono::steady_clock::now(); }
+
+FrameClock g_clock = SteadyNow;
 
 }  // namespace
 
@@ -30,7 +31,7 @@ extern "C" std::int32_t CameraCallback(std::int32_t type, std::int32_t id, void*
     return 0;
 }
 
-void vwAPIClass::SetPerformanceClock(const PerformanceClock& clock) { g_clock = clock; }
+void vwAPIClass::SetFrameClock(FrameClock clock) { g_clock = clock ? clock : SteadyNow; }
 
 vwAPIClass::vwAPIClass() { Init(); }
 
@@ -56,7 +57,7 @@ vwAPIClass::~vwAPIClass()
 
 void vwAPIClass::Init()
 {
-    // 1. A blank binding.
+    // A blank binding.
     std::memset(&m_desktop, 0, sizeof m_desktop);
     m_engineCount = m_boardCount = m_fpgaCount = 0;
     m_engines = nullptr;
@@ -75,8 +76,8 @@ void vwAPIClass::Init()
     m_detachDone = CreateEvent(true, true);
     m_previewWidth = m_previewHeight = 0;
     m_clock = g_clock;
-    m_counterFrequency = 0;
-    m_clock.frequency(&m_counterFrequency);
+    // The counter is the clock's tick count.
+    m_counterFrequency = std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
     m_stopEvent = nullptr;
     m_modeCount = 0;
     m_modes = nullptr;
@@ -84,20 +85,19 @@ void vwAPIClass::Init()
     m_ownsLibrary = false;
     m_callbackRegistered = false;
 
-    // 2. One binding drives the library; a second one stays inactive and leaves it alone.
+    // One binding drives the library; a second one stays inactive and leaves it alone.
     if (g_vwAPI || g_vwModule || !LoadVWAPI())
         return;
     m_ownsLibrary = true;
 
-    // 3.
     g_vwAPI = this;
 
-    // 4. Dynamic XY, every other mode and overlay bit clear.
+    // Dynamic XY, every other mode and overlay bit clear.
     m_desktop.flags = DESKFLAG_DYNAMIC_XY;
     g_vwFunctions.SetDesktop(&m_desktop);
     m_desktopDirty = false;
 
-    // 5. Without a GPU output there is nothing to drive.
+    // Without a GPU output there is nothing to drive.
     m_engineCount = g_vwFunctions.GetEngines(nullptr);
     if (m_engineCount == 0) {
         g_vwAPI = nullptr;
@@ -111,7 +111,7 @@ void vwAPIClass::Init()
     } else {
         g_vwFunctions.GetEngines(m_engines);
 
-        // 6.
+        // The desktop as the library completed it, then the input boards and FPGAs.
         g_vwFunctions.GetDesktop(&m_desktop);
         m_boardCount = g_vwFunctions.GetInputBoards(nullptr);
         if (m_boardCount != 0) {
@@ -133,7 +133,7 @@ void vwAPIClass::Init()
                 m_fpgaCount = 0;
         }
 
-        // 7.
+        // Every input's record, with the program's own state beside it.
         std::uint32_t count = g_vwFunctions.QueryStreams(nullptr);
         if (count != 0) {
             m_streams = new (std::nothrow) StreamRecord[count]();
@@ -150,7 +150,8 @@ void vwAPIClass::Init()
         }
         m_streamCount = count;
 
-        // 8.
+        // With inputs: their connection types and attributes, the worker threads
+        // and the preview surface.
         if (m_streamCount != 0) {
             // The states start zero-filled from their allocation.
             for (std::uint32_t i = 0; i < m_streamCount; ++i) {
@@ -169,14 +170,14 @@ void vwAPIClass::Init()
         }
     }
 
-    // 9. Also on a wall without inputs.
+    // The camera callback, also on a wall without inputs.
     g_vwFunctions.SetCameraCallback(CameraCallback, this);
     m_callbackRegistered = true;
 }
 
 void vwAPIClass::Shutdown()
 {
-    // 1. End both worker threads; neither may hold the lock while they are joined.
+    // End both worker threads; neither may hold the lock while they are joined.
     if (m_stopEvent)
         SetEvent(m_stopEvent);
     if (m_statsThread.joinable())
@@ -187,30 +188,29 @@ void vwAPIClass::Shutdown()
     CloseOwnedEvent(m_streamsChanged);
 
     if (g_vwModule && m_ownsLibrary) {
-        // 2. Every connected camera is let go, asynchronously.
+        // Every connected camera is let go, asynchronously.
         for (std::uint32_t i = 0; i < m_streamCount; ++i) {
             StreamRecord record = GetStreamRecord(static_cast<int>(i));
             if (record.kind == STREAM_KIND_IP && (record.status & STATUS_CAMERA_CONNECTED))
                 DetachCamera(static_cast<int>(i), true);
         }
 
-        // 3. Camera work the library accepted and has not yet reported; bounded.
+        // Camera work the library accepted and has not yet reported; bounded.
         if (m_cameraDone)
             WaitForSingleObject(m_cameraDone, kCameraShutdownWaitMs);
 
-        // 4. Returns only when no callback is running.
+        // Unregistering returns only when no callback is running.
         if (m_callbackRegistered) {
             g_vwFunctions.SetCameraCallback(nullptr, nullptr);
             m_callbackRegistered = false;
         }
     }
 
-    // 5.
     FreeTables();
     for (HANDLE* event : {&m_cameraDone, &m_attachDone, &m_detachDone})
         CloseOwnedEvent(*event);
 
-    // 6.
+    // The binding is the program's no more; the library goes last.
     if (g_vwAPI == this)
         g_vwAPI = nullptr;
     m_previewWidth = m_previewHeight = 0;

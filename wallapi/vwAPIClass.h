@@ -10,6 +10,7 @@
 // copies (GetStreamRecord and the other getters); no library call that can call
 // back into the binding is made while the lock is held.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -34,11 +35,11 @@ constexpr std::size_t kDescriptionSize = 100;
 struct StreamState {
     std::int32_t lastRendered;
     std::int32_t lastCaptured;
-    std::int64_t lastCounter;
+    std::int64_t lastCounter;  // the frame clock's ticks at the last statistics tick
     std::int32_t renderedDelta;
     std::int32_t capturedDelta;
-    std::int64_t counterDelta;
-    WindowNode* windows;  // empty means the stream is not open
+    std::int64_t counterDelta;  // clock ticks of the last statistics tick
+    WindowNode* windows;        // empty means the stream is not open
     std::int32_t largestWidth;
     std::int32_t largestHeight;
     std::int32_t prevLargestWidth;
@@ -54,11 +55,8 @@ struct StreamState {
     char description[kDescriptionSize];
 };
 
-// The high-resolution clock the frame statistics measure with; replaceable in tests.
-struct PerformanceClock {
-    bool (*counter)(std::int64_t* count);
-    bool (*frequency)(std::int64_t* frequency);
-};
+// The clock the frame statistics measure with; replaceable in tests.
+using FrameClock = std::chrono::steady_clock::time_point (*)();
 
 class vwAPIClass;
 // Set only while the library is loaded and the wall has at least one GPU output.
@@ -182,8 +180,9 @@ public:
     void UpdateFrameStats();
     int GetRenderedFps(int index) const;
     int GetCapturedFps(int index) const;
-    // Replaces the clock for the binding objects constructed afterwards (tests).
-    static void SetPerformanceClock(const PerformanceClock& clock);
+    // Replaces the clock for the binding objects constructed afterwards
+    // (tests); null gives the steady clock back.
+    static void SetFrameClock(FrameClock clock);
 
     // Input modes
     bool LoadInputModeList();
@@ -227,7 +226,7 @@ public:
     HANDLE m_detachDone;
     std::int32_t m_previewWidth;
     std::int32_t m_previewHeight;
-    std::int64_t m_counterFrequency;
+    std::int64_t m_counterFrequency;  // the frame clock's ticks per second
     std::thread m_statsThread;
     std::thread m_newStreamThread;
     HANDLE m_stopEvent;
@@ -270,7 +269,7 @@ private:
 
     // Guards m_streams, m_streamStates and their window lists.
     mutable std::recursive_mutex m_lock;
-    PerformanceClock m_clock;
+    FrameClock m_clock;
     bool m_ownsLibrary;         // this object loaded the library
     bool m_callbackRegistered;  // the camera callback is registered with the library
 };

@@ -131,7 +131,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
     StreamRecord& record = m_streams[index];
     StreamState& state = m_streamStates[index];
 
-    // 1.
+    // A window attached again keeps its node.
     WindowNode* node = FindWindowNode(index, window);
     bool isNew = false;
     if (!node) {
@@ -141,7 +141,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
         isNew = true;
     }
 
-    // 2. A window's reference is where it stands; a preview reference brings its
+    // A window's reference is where it stands; a preview reference brings its
     // own. A window that cannot be read has none and adds nothing to the bounds.
     AttachReads reads;
     reads.window = window;
@@ -150,11 +150,11 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
     RECT reference = window ? reads.own.outer : RECT{left, top, right, bottom};
     const bool hasReference = !window || reads.own.hasOuter;
 
-    // 3. The first window opens the stream.
+    // The first window opens the stream.
     if (!state.windows)
         g_vwFunctions.OpenStream(record.board, record.input, 0);
 
-    // 4.
+    // A preview reference sets the preview flag once.
     if (!window) {
         if (!(record.flags & STREAM_PREVIEW)) {
             record.flags |= STREAM_PREVIEW;
@@ -163,7 +163,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
         ++node->previewRefs;
     }
 
-    // 5. The camera goes with the window; its report balances no pending count.
+    // The camera goes with the window; its report balances no pending count.
     // Asked without the lock, as every camera call: the library reports on its
     // own thread, which takes the lock. Only this thread changes window lists.
     if (camera) {
@@ -175,7 +175,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
             state.camera = *camera;
     }
 
-    // 6.
+    // A static desktop has no output bounds.
     if (GetDesktopMode() != DESKTOP_STATIC) {
         UpdateOutputBoundsAround(index, hasReference ? &reference : nullptr, &reads);
     } else {
@@ -183,7 +183,7 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
         SendRecord(index);
     }
 
-    // 7. A region must lie within the source; anything else shows the whole stream.
+    // A region must lie within the source; anything else shows the whole stream.
     if (window) {
         bool inside =
             left >= 0 && left < right && right <= record.width && top >= 0 && top < bottom && bottom <= record.height;
@@ -197,14 +197,13 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
         }
     }
 
-    // 8.
+    // A new node goes to the front of the list.
     if (isNew) {
         node->window = window;
         node->next = state.windows;
         state.windows = node;
     }
 
-    // 9.
     return ScanLargestWindow(index, &reads);
 }
 
@@ -216,12 +215,11 @@ void vwAPIClass::DetachWindow(int index, HWND window)
     StreamRecord& record = m_streams[index];
     StreamState& state = m_streamStates[index];
 
-    // 1.
     WindowNode* previous = nullptr;
     WindowNode* node = FindWindowNode(index, window, &previous);
     bool remove = node != nullptr;
 
-    // 2. The preview-reference node goes with its last reference.
+    // The preview-reference node goes with its last reference.
     if (node && !window) {
         if (--node->previewRefs <= 0) {
             record.flags &= ~STREAM_PREVIEW;
@@ -231,7 +229,6 @@ void vwAPIClass::DetachWindow(int index, HWND window)
         }
     }
 
-    // 3.
     if (remove) {
         if (window)
             g_vwFunctions.DetachStream(record.id, window);
@@ -242,11 +239,11 @@ void vwAPIClass::DetachWindow(int index, HWND window)
         delete node;
     }
 
-    // 4. The last window closes the stream and resets the input.
+    // The last window closes the stream and resets the input.
     if (!state.windows)
         ResetAfterLastWindow(index);
 
-    // 5.
+    // With automatic prescale, a change of the largest window is sent.
     if (UpdateLargestWindow(index) && m_autoPrescale && state.windows)
         SendRecord(index);
 }
@@ -333,12 +330,11 @@ void vwAPIClass::NotifyWindowResized(int index, HWND window)
         return;
     bool severalNodes = state.windows && state.windows->next;
 
-    // 1. and 2., one axis after the other.
+    // The largest width and height, one axis after the other.
     bool changed = Resize(WidthAxis(state), width, window, severalNodes);
     if (Resize(HeightAxis(state), height, window, severalNodes))
         changed = true;
 
-    // 3.
     if (changed && m_autoPrescale)
         SetPrescale(index, state.largestWidth, state.largestHeight);
 }
@@ -381,17 +377,15 @@ void vwAPIClass::UpdateOutputBounds(int index, int left, int top, int right, int
 void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given, AttachReads* reads)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    // 1.
     if (!ValidIndex(index) || GetDesktopMode() == DESKTOP_STATIC)
         return;
     StreamRecord& record = m_streams[index];
     const StreamState& state = m_streamStates[index];
 
-    // 2.
     record.settings |= SETTING_OUTPUT_BOUNDS;
     RECT before = record.outputBounds;
 
-    // 3. The box around the given rectangle and every attached window whose
+    // The box around the given rectangle and every attached window whose
     // rectangle can be read; with none of them there is no box.
     RECT box = {0, 0, 0, 0};
     bool hasBox = false;
@@ -426,7 +420,7 @@ void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given, AttachRe
         reads->walked.push_back(AttachReads::Client{node->window, geometry.hasClient, geometry.client});
     }
 
-    // 4. Every GPU output the box reaches; edges are exclusive.
+    // Every GPU output the box reaches; edges are exclusive.
     RECT bounds = {0, 0, 0, 0};
     for (std::uint32_t e = 0; hasBox && e < m_engineCount; ++e) {
         RECT overlap;
@@ -435,7 +429,7 @@ void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given, AttachRe
     }
     record.outputBounds = bounds;
 
-    // 5.
+    // Sent only when the bounds changed, or when no window is left.
     if (EqualRect(&bounds, &before) && state.windows)
         return;
     SendRecord(index);

@@ -105,17 +105,17 @@ void vwAPIClass::RefreshStream(int index)
     if (!ValidIndex(index))
         return;
     StreamRecord& record = m_streams[index];
-    // 1. and 2. The library's view of the source, the program's settings kept.
+    // The library's view of the source, the program's settings kept.
     ApplicationPart kept = KeepApplicationPart(record);
     StreamRecord fresh = record;
     g_vwFunctions.GetStream(record.id, &fresh);
     RestoreApplicationPart(fresh, kept);
     record = fresh;
-    // 3.
+    // A static desktop has no output bounds.
     DesktopMode mode = GetDesktopMode();
     if (mode == DESKTOP_STATIC || mode == DESKTOP_STATIC_XY)
         record.settings &= ~SETTING_OUTPUT_BOUNDS;
-    // 4.
+    // Sent back while windows show the input; without windows its stream is closed.
     if (m_streamStates[index].windows)
         SendRecord(index);
     else
@@ -130,15 +130,14 @@ void vwAPIClass::RefreshAllStreams()
 
 void vwAPIClass::OnNewStreams()
 {
-    // 1.
+    // How many inputs changed, then their records.
     std::uint32_t count = g_vwFunctions.QueryNewStreams(nullptr);
     if (count == 0)
         return;
-    // 2.
     std::unique_ptr<StreamRecord[]> records(new (std::nothrow) StreamRecord[count]());
     // The fill answers success or failure; the records are the count asked for.
     if (records && g_vwFunctions.QueryNewStreams(records.get()) != 0) {
-        // 3.
+        // Each report goes into the inputs of its id, whose connection type is read again.
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         for (std::uint32_t r = 0; r < count; ++r) {
             std::uint32_t index = MergeChangedStream(records[r]);
@@ -148,7 +147,7 @@ void vwAPIClass::OnNewStreams()
             }
         }
     }
-    // 4.
+    // The streams-changed thread tells the main window.
     if (m_streamsChanged)
         SetEvent(m_streamsChanged);
 }
@@ -161,14 +160,13 @@ std::uint32_t vwAPIClass::MergeChangedStream(StreamRecord& reported)
         StreamRecord& current = m_streams[i];
         if (current.id != reported.id)
             continue;
-        // 1.
+        // The program's part of the record stays.
         reported.settings = current.settings;
-        // 2. A prescale larger than the new source is carried over; a smaller one is the library's.
+        // A prescale larger than the new source is carried over; a smaller one is the library's.
         if (static_cast<std::uint32_t>(reported.width) <= static_cast<std::uint32_t>(current.prescaleWidth))
             reported.prescaleWidth = current.prescaleWidth;
         if (static_cast<std::uint32_t>(reported.height) <= static_cast<std::uint32_t>(current.prescaleHeight))
             reported.prescaleHeight = current.prescaleHeight;
-        // 3.
         reported.decimation = current.decimation;
         reported.filtering = current.filtering;
         reported.colorValid = current.colorValid;
@@ -179,10 +177,9 @@ std::uint32_t vwAPIClass::MergeChangedStream(StreamRecord& reported)
         reported.reserved3 = current.reserved3;
         reported.crop = current.crop;
         reported.outputBounds = current.outputBounds;
-        // 4.
+        // A ready input that windows show gets the merged record at once.
         if (IsReadyStatus(reported.status) && m_streamStates[i].windows)
             g_vwFunctions.SetStream(reported.id, &reported);
-        // 5.
         current = reported;
         if (first == 0xFFFFFFFFu)
             first = i;

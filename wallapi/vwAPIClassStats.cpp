@@ -7,20 +7,18 @@ void vwAPIClass::UpdateFrameStats()
 {
     // The count changes only while no statistics thread runs; the library is asked without the lock.
     for (std::uint32_t i = 0; i < m_streamCount; ++i) {
-        // 1.
+        // The two frame counters, then the time they were read at.
         std::int32_t id = StreamId(static_cast<int>(i));
         std::uint32_t rendered = g_vwFunctions.GetNumFrameRendered(id);
         std::uint32_t captured = g_vwFunctions.GetNumFrameCaptured(id);
-        std::int64_t now = 0;
-        m_clock.counter(&now);
+        const std::int64_t now = m_clock().time_since_epoch().count();
 
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         StreamState& state = m_streamStates[i];
-        // 2. Wrap-around subtraction of the 32-bit counters.
+        // Wrap-around subtraction of the 32-bit counters.
         state.capturedDelta = static_cast<std::int32_t>(captured - static_cast<std::uint32_t>(state.lastCaptured));
         state.renderedDelta = static_cast<std::int32_t>(rendered - static_cast<std::uint32_t>(state.lastRendered));
         state.counterDelta = now - state.lastCounter;
-        // 3.
         state.lastCounter = now;
         state.lastCaptured = static_cast<std::int32_t>(captured);
         state.lastRendered = static_cast<std::int32_t>(rendered);
@@ -29,7 +27,7 @@ void vwAPIClass::UpdateFrameStats()
 
 int vwAPIClass::RateOf(std::int32_t delta, std::int64_t counterDelta) const
 {
-    if (counterDelta == 0 || m_counterFrequency == 0)
+    if (counterDelta == 0)
         return 0;
     double seconds = static_cast<double>(counterDelta) / static_cast<double>(m_counterFrequency);
     double rate = static_cast<double>(static_cast<std::uint32_t>(delta)) / seconds;

@@ -1,7 +1,7 @@
 #pragma once
 // Window calls on the toolkit's GTK/X11 windows: the window handle the video-wall
 // library renders into, the geometry the binding asks for, the move by caption,
-// and the change between a borderless and a bordered frame.
+// the opacity, and the change between a borderless and a bordered frame.
 #include <wx/gdicmn.h>
 
 #include "platform/WinTypes.h"
@@ -27,6 +27,11 @@ void InstallWindowGeometryProvider();
 void StartCaptionDrag(wxTopLevelWindow* window, const wxPoint& screenPosition);
 // A window manager that moves windows on request runs on the display.
 bool WindowManagerRuns();
+
+// Sets the opacity of a hidden or shown window, 0 transparent to 255 opaque,
+// which a compositing window manager applies (_NET_WM_WINDOW_OPACITY; opaque
+// removes it). Nothing for a null window.
+void SetWindowOpacity(wxTopLevelWindow* window, unsigned char opacity);
 
 // Gives a hidden or shown frame a new style so that its decorations really
 // change (caption, borders, window functions, resizing, window type, task-bar

@@ -1,7 +1,7 @@
-// Fuzzes the registry's INI text: any text must come back byte for byte when
-// it is parsed and written again, and a value set in it (key, name and value
-// taken from the input's last line) must read back after the text is written
-// and parsed anew, as must the key that was added.
+// Fuzzes the settings files' INI text: any text must come back byte for byte
+// when it is parsed and written again, and a value set in it (key, name and
+// value taken from the input's last line) must read back after the text is
+// written and parsed anew.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,15 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         number = number * 31 + static_cast<unsigned char>(change[i]);
     const std::string value = std::to_string(number);
 
-    const std::string otherKey = key + "\\Sub";
-    document.AddKey(otherKey);
     document.SetValue(key, name, value);
-    Check(document.HasKey(key) && document.HasKey(otherKey));
     const std::string written = document.Text();
     const RegistryDocument reread = RegistryDocument::Parse(written);
     Check(reread.Text() == written);
     std::string found;
     Check(reread.FindValue(key, name, found) && found == value);
-    Check(reread.HasKey(key) && reread.HasKey(otherKey));
     return 0;
 }

@@ -112,14 +112,10 @@ TEST(Rect, DestinationMayBeAnOperand)
     EXPECT_TRUE(Same(c, R(0, 0, 15, 15))) << c;
 }
 
-TEST(Rect, SetCopyEqualAndEmpty)
+TEST(Rect, EqualComparesTheFields)
 {
-    RECT r = kGuard;
-    EXPECT_TRUE(SetRect(&r, -1, 2, 30, 40));
-    EXPECT_TRUE(Same(r, R(-1, 2, 30, 40)));
-
-    RECT copy = kGuard;
-    EXPECT_TRUE(CopyRect(&copy, &r));
+    const RECT r = R(-1, 2, 30, 40);
+    const RECT copy = r;
     EXPECT_TRUE(EqualRect(&copy, &r));
 
     const RECT fieldsDiffer[] = {R(0, 2, 30, 40), R(-1, 0, 30, 40), R(-1, 2, 0, 40), R(-1, 2, 30, 0)};
@@ -128,51 +124,12 @@ TEST(Rect, SetCopyEqualAndEmpty)
     // Two empty rectangles with different fields are not equal: the fields are compared.
     const RECT e1 = R(0, 0, 0, 0), e2 = R(5, 5, 5, 5);
     EXPECT_FALSE(EqualRect(&e1, &e2));
-
-    EXPECT_TRUE(SetRectEmpty(&r));
-    EXPECT_TRUE(Same(r, kZero));
-    EXPECT_TRUE(IsRectEmpty(&r));
-}
-
-TEST(Rect, InflateAndOffset)
-{
-    RECT r = R(10, 20, 30, 40);
-    EXPECT_TRUE(InflateRect(&r, 5, 2));
-    EXPECT_TRUE(Same(r, R(5, 18, 35, 42))) << r;
-    EXPECT_TRUE(InflateRect(&r, -5, -2));
-    EXPECT_TRUE(Same(r, R(10, 20, 30, 40))) << r;
-    EXPECT_TRUE(InflateRect(&r, -15, 0));  // shrinking past the middle makes it empty
-    EXPECT_TRUE(Same(r, R(25, 20, 15, 40))) << r;
-    EXPECT_TRUE(IsRectEmpty(&r));
-
-    r = R(10, 20, 30, 40);
-    EXPECT_TRUE(OffsetRect(&r, -15, 7));
-    EXPECT_TRUE(Same(r, R(-5, 27, 15, 47))) << r;
-}
-
-TEST(Rect, InflateAndOffsetClampToInt32)
-{
-    RECT r = R(INT_MIN + 1, INT_MIN + 2, INT_MAX - 1, INT_MAX - 2);
-    EXPECT_TRUE(InflateRect(&r, 10, 10));
-    EXPECT_TRUE(Same(r, R(INT_MIN, INT_MIN, INT_MAX, INT_MAX))) << r;
-
-    r = R(0, 0, 10, 10);
-    EXPECT_TRUE(OffsetRect(&r, INT_MAX, INT_MIN));
-    EXPECT_TRUE(Same(r, R(INT_MAX, INT_MIN, INT_MAX, INT_MIN + 10))) << r;
-
-    r = R(0, 0, 10, 10);
-    EXPECT_TRUE(InflateRect(&r, INT_MIN, INT_MIN));  // -INT_MIN does not fit an int
-    EXPECT_TRUE(Same(r, R(INT_MAX, INT_MAX, INT_MIN + 10, INT_MIN + 10))) << r;
 }
 
 TEST(Rect, NullPointersFailWithoutTouching)
 {
     RECT dst = kGuard;
     const RECT a = R(0, 0, 10, 10);
-    EXPECT_FALSE(SetRect(nullptr, 0, 0, 1, 1));
-    EXPECT_FALSE(SetRectEmpty(nullptr));
-    EXPECT_FALSE(CopyRect(nullptr, &a));
-    EXPECT_FALSE(CopyRect(&dst, nullptr));
     EXPECT_FALSE(EqualRect(nullptr, &a));
     EXPECT_FALSE(EqualRect(&a, nullptr));
     EXPECT_FALSE(EqualRect(nullptr, nullptr));
@@ -182,8 +139,6 @@ TEST(Rect, NullPointersFailWithoutTouching)
     EXPECT_FALSE(UnionRect(nullptr, &a, &a));
     EXPECT_FALSE(UnionRect(&dst, nullptr, &a));
     EXPECT_FALSE(UnionRect(&dst, &a, nullptr));
-    EXPECT_FALSE(InflateRect(nullptr, 1, 1));
-    EXPECT_FALSE(OffsetRect(nullptr, 1, 1));
     EXPECT_TRUE(Same(dst, kGuard)) << dst;
     // As on Windows, no rectangle at all counts as empty.
     EXPECT_TRUE(IsRectEmpty(nullptr));

@@ -41,6 +41,13 @@ std::vector<std::string> Names(const fs::path& folder)
     return names;
 }
 
+// The whole of text as the file at path.
+bool Replace(const fs::path& path, const std::string& text)
+{
+    ReplacingFile file(path.string());
+    return file.Write(text) && file.Commit();
+}
+
 // Runs body in a child process and returns its exit status (or -signal).
 template <typename Body>
 int InChild(Body body)
@@ -98,7 +105,7 @@ TEST_F(ReplacingFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporary)
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        return ReplaceFileContents(target.string(), std::string(100000, 'n')) ? 1 : 0;
+        return Replace(target, std::string(100000, 'n')) ? 1 : 0;
     });
     EXPECT_EQ(result, 0) << "the failed write must be reported";
     EXPECT_EQ(Contents(target), old);
@@ -131,11 +138,11 @@ TEST_F(ReplacingFileTest, AWriterKilledMidWriteLeavesTheOldFileAndAnUnlistedTemp
 
 TEST_F(ReplacingFileTest, ANewFileIsCreatedAndALinkKeepsPointingAtTheReplacedFile)
 {
-    EXPECT_TRUE(ReplaceFileContents(target.string(), "first"));
+    EXPECT_TRUE(Replace(target, "first"));
     EXPECT_EQ(Contents(target), "first");
     const fs::path link = fs::path(folder.Path()) / "Link.sav";
     fs::create_symlink(target, link);
-    EXPECT_TRUE(ReplaceFileContents(link.string(), "through the link"));
+    EXPECT_TRUE(Replace(link, "through the link"));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_EQ(Contents(target), "through the link");
 }
@@ -162,9 +169,9 @@ TEST_F(ReplacingFileTest, NothingButARegularFileIsReplaced)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const fs::path dir = fs::path(folder.Path()) / "Dir.sav";
     fs::create_directory(dir);
-    EXPECT_FALSE(ReplaceFileContents(fifo.string(), "x"));
-    EXPECT_FALSE(ReplaceFileContents(dir.string(), "x"));
-    EXPECT_FALSE(ReplaceFileContents((fs::path(folder.Path()) / "missing" / "A.sav").string(), "x"));
+    EXPECT_FALSE(Replace(fifo, "x"));
+    EXPECT_FALSE(Replace(dir, "x"));
+    EXPECT_FALSE(Replace(fs::path(folder.Path()) / "missing" / "A.sav", "x"));
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(dir));
     EXPECT_EQ(Names(folder.Path()).size(), 2u);
@@ -200,7 +207,9 @@ TEST_F(ReplacingFileTest, PermissionsSetBeforeTheWriteHoldForTheTemporaryAndTheF
     ReplacingFile file(target.string());
     ASSERT_TRUE(file.SetPermissions(0600));
     struct stat status {};
-    ASSERT_EQ(stat(file.TemporaryPath().c_str(), &status), 0);
+    const std::vector<std::string> names = Names(folder.Path());
+    ASSERT_EQ(names.size(), 1u) << "the temporary alone";
+    ASSERT_EQ(stat((fs::path(folder.Path()) / names[0]).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     ASSERT_TRUE(file.Write("secret"));
     ASSERT_TRUE(file.Commit());

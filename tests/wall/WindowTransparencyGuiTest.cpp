@@ -1,8 +1,7 @@
-// Translucent windows: the layered style and the opacity the compositor reads.
+// Translucent windows: the opacity the compositor reads.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "platform/gui/User32.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/WallWindowFixture.h"
@@ -51,34 +50,6 @@ TEST_F(WindowTransparencyTest, SetsTheOpacityPropertyOfShownAndHiddenWindows)
     SetWindowTransparency(shown, 255);
     EXPECT_EQ(WindowOpacity(GetWindowHandle(shown)), -1);
     SetWindowTransparency(nullptr, 100);
-}
-
-TEST_F(WindowTransparencyTest, MakesAWindowLayeredOnceAndKeepsAnExistingLayeredStyle)
-{
-    wxFrame* plain = NewFrame();
-    const HWND handle = GetWindowHandle(plain);
-    EXPECT_EQ(GetWindowLongA(handle, GWL_EXSTYLE), 0);
-    SetWindowTransparency(plain, 200);
-    EXPECT_EQ(GetWindowLongA(handle, GWL_EXSTYLE), WS_EX_LAYERED | WS_EX_STATICEDGE);
-
-    wxFrame* layered = NewFrame();
-    const HWND layeredHandle = GetWindowHandle(layered);
-    SetWindowLongA(layeredHandle, GWL_EXSTYLE, WS_EX_LAYERED);
-    SetWindowTransparency(layered, 200);
-    EXPECT_EQ(GetWindowLongA(layeredHandle, GWL_EXSTYLE), WS_EX_LAYERED);
-    EXPECT_NE(WindowOpacity(layeredHandle), -1);
-}
-
-TEST_F(WindowTransparencyTest, LayeredAttributesNeedALayeredOpenWindow)
-{
-    wxFrame* frame = NewFrame();
-    const HWND handle = GetWindowHandle(frame);
-    EXPECT_EQ(SetLayeredWindowAttributes(handle, 0, 100, LWA_ALPHA), 0);
-    EXPECT_EQ(WindowOpacity(handle), -1);
-    EXPECT_EQ(SetLayeredWindowAttributes(handle + 0x7777, 0, 100, LWA_ALPHA), 0);
-    EXPECT_EQ(GetWindowLongA(handle, -16), 0) << "only the extended style is kept";
-    EXPECT_EQ(User32Function("SetWindowPos"), nullptr);
-    EXPECT_NE(User32Function("SetLayeredWindowAttributes"), nullptr);
 }
 
 }  // namespace

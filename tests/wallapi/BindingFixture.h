@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Counter.h"
 #include "platform/Event.h"
 #include "platform/WindowGeometry.h"
 #include "tests/support/CallLogReader.h"
@@ -88,16 +88,10 @@ private:
 
 // A clock the test moves by hand: 1000 ticks per second.
 struct FakeClock {
-    inline static std::atomic<std::int64_t> now{0};
-    static bool Counter(std::int64_t* count)
+    inline static std::atomic<std::int64_t> now{0};  // milliseconds
+    static std::chrono::steady_clock::time_point Now()
     {
-        *count = now;
-        return true;
-    }
-    static bool Frequency(std::int64_t* frequency)
-    {
-        *frequency = 1000;
-        return true;
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(now.load()));
     }
 };
 
@@ -111,9 +105,9 @@ protected:
         SetEnvironment(wall);
         SetWindowGeometryProvider(&geometry);
         if (fakeClock)
-            vwAPIClass::SetPerformanceClock(PerformanceClock{FakeClock::Counter, FakeClock::Frequency});
+            vwAPIClass::SetFrameClock(FakeClock::Now);
         binding = std::make_unique<vwAPIClass>();
-        vwAPIClass::SetPerformanceClock(PerformanceClock{QueryPerformanceCounter, QueryPerformanceFrequency});
+        vwAPIClass::SetFrameClock(nullptr);
         if (g_vwModule) {
             ASSERT_TRUE(sim.Resolve());
         }
