@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "panels/StreamGridTexts.h"
@@ -132,45 +133,45 @@ StreamGridDialog::~StreamGridDialog()
 
 wxGrid* StreamGridDialog::Grid() const { return dynamic_cast<wxGrid*>(FindWindow(GRID_CONTROL)); }
 
-void StreamGridDialog::UpdateRows()
+void StreamGridDialog::ForEachInputRow(const std::function<void(wxGrid& grid, int index)>& fill)
 {
     wxGrid* grid = Grid();
     if (!grid || !g_vwAPI)
         return;
     const std::uint32_t count = g_vwAPI->GetStreamCount();
-    for (std::uint32_t i = 0; i < count && i < static_cast<std::uint32_t>(grid->GetNumberRows()); ++i) {
-        const int index = static_cast<int>(i);
+    for (std::uint32_t i = 0; i < count && i < static_cast<std::uint32_t>(grid->GetNumberRows()); ++i)
+        fill(*grid, static_cast<int>(i));
+}
+
+void StreamGridDialog::UpdateRows()
+{
+    ForEachInputRow([](wxGrid& grid, int index) {
         // Copies taken under the binding's lock: the other threads replace records meanwhile.
         const StreamRecord record = g_vwAPI->GetStreamRecord(index);
         std::int32_t connection = 0;
         g_vwAPI->GetConnectionType(index, &connection);
         const GridRowTexts row = RowTexts(record, g_vwAPI->IsStreamReady(index), connection);
-        grid->SetCellValue(index, GRID_FORMAT, wxString::FromUTF8(row.format));
-        grid->SetCellValue(index, GRID_CONNECTION, wxString::FromUTF8(row.connection));
-        grid->SetCellValue(index, GRID_RESOLUTION, wxString::FromUTF8(row.resolution));
-        grid->SetCellValue(index, GRID_DECIMATION, wxString::FromUTF8(row.decimation));
-        grid->SetCellValue(index, GRID_PRESCALE_X, wxString::FromUTF8(row.prescaleX));
-        grid->SetCellValue(index, GRID_PRESCALE_Y, wxString::FromUTF8(row.prescaleY));
-    }
+        grid.SetCellValue(index, GRID_FORMAT, wxString::FromUTF8(row.format));
+        grid.SetCellValue(index, GRID_CONNECTION, wxString::FromUTF8(row.connection));
+        grid.SetCellValue(index, GRID_RESOLUTION, wxString::FromUTF8(row.resolution));
+        grid.SetCellValue(index, GRID_DECIMATION, wxString::FromUTF8(row.decimation));
+        grid.SetCellValue(index, GRID_PRESCALE_X, wxString::FromUTF8(row.prescaleX));
+        grid.SetCellValue(index, GRID_PRESCALE_Y, wxString::FromUTF8(row.prescaleY));
+    });
 }
 
 void StreamGridDialog::UpdateRates()
 {
-    wxGrid* grid = Grid();
-    if (!grid || !g_vwAPI)
-        return;
-    const std::uint32_t count = g_vwAPI->GetStreamCount();
-    for (std::uint32_t i = 0; i < count && i < static_cast<std::uint32_t>(grid->GetNumberRows()); ++i) {
-        const int index = static_cast<int>(i);
+    ForEachInputRow([](wxGrid& grid, int index) {
         std::int32_t changes = 0;
         if (!g_vwAPI->GetSourceChangeCount(index, &changes))
             changes = 0;
         const GridRateTexts rates = RateTexts(g_vwAPI->IsStreamReady(index), g_vwAPI->GetRenderedFps(index),
                                               g_vwAPI->GetCapturedFps(index), changes);
-        grid->SetCellValue(index, GRID_RENDER, rates.render);
-        grid->SetCellValue(index, GRID_CAPTURE, rates.capture);
-        grid->SetCellValue(index, GRID_SOURCE_CHANGES, rates.sourceChanges);
-    }
+        grid.SetCellValue(index, GRID_RENDER, rates.render);
+        grid.SetCellValue(index, GRID_CAPTURE, rates.capture);
+        grid.SetCellValue(index, GRID_SOURCE_CHANGES, rates.sourceChanges);
+    });
 }
 
 void StreamGridDialog::OnTimer(wxTimerEvent&)

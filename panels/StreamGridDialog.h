@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include <functional>
+
 class wxGrid;
 class wxGridEvent;
 
@@ -39,6 +41,8 @@ private:
     // Columns 6 to 8 of every input's row.
     void UpdateRates();
     wxGrid* Grid() const;
+    // Calls fill for each row of an input the grid has, with the binding there.
+    void ForEachInputRow(const std::function<void(wxGrid& grid, int index)>& fill);
 
     wxDECLARE_EVENT_TABLE();
 };
