@@ -7,6 +7,7 @@
 #include "app/tsFrame.h"
 #include "remote/LayoutTest.h"
 #include "wallapi/vwAPIClass.h"
+#include "wall/PanelControl.h"
 
 namespace {
 
@@ -37,5 +38,5 @@ void RefreshDeletePanelList()
 {
     // The main window may have gone since the refill was queued.
     if (g_mainFrame && g_vwAPI)
-        g_mainFrame->FillLayoutList(g_deletePanel ? XRCCTRL(*g_deletePanel, "ID_DEL_LISTBOX", wxListBox) : nullptr);
+        g_mainFrame->FillLayoutList(g_deletePanel ? PanelControl<wxListBox>(g_deletePanel, "ID_DEL_LISTBOX") : nullptr);
 }

@@ -34,6 +34,7 @@
 #include "wall/WallState.h"
 #include "wall/WindowTransparency.h"
 #include "wallapi/VwCodes.h"
+#include "wall/PanelControl.h"
 
 wxFrame* g_splashFrame = nullptr;
 wxPanel* g_splashPanel = nullptr;
@@ -169,7 +170,7 @@ void ApplyBoardIpModes()
 // characters, decoded once so that no character is cut between two pieces.
 void LoadLicence()
 {
-    wxTextCtrl* text = XRCCTRL(*g_licensePanel, "ID_EULA_INPUT", wxTextCtrl);
+    wxTextCtrl* text = PanelControl<wxTextCtrl>(g_licensePanel, "ID_EULA_INPUT");
     text->Clear();
     std::FILE* file = std::fopen(WorkingFile("license/license.txt").utf8_str(), "r");
     if (!file)
@@ -275,7 +276,14 @@ bool StartApplication(const std::vector<std::string>& arguments)
         TearDown();
         return false;
     }
+    TakePanelControlFault();  // only what the panels' own lookups note counts here
     g_mainFrame->MakePanels();
+    const std::string panelFault = TakePanelControlFault();
+    if (!panelFault.empty()) {
+        ReportFault(wxString::FromUTF8(panelFault) + " in " + kUserInterfaceFile);
+        TearDown();
+        return false;
+    }
 
     g_mainFrame->Centre(wxBOTH);
     g_mainFrame->SetTitle(StringLabel("ID_STRING_NAME") + " - x64");

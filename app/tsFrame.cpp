@@ -31,6 +31,7 @@
 #include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
+#include "wall/PanelControl.h"
 
 tsFrame* g_mainFrame = nullptr;
 
@@ -205,7 +206,7 @@ void tsFrame::MakePanels()
     m_streamMenu = std::make_unique<MainWindowStreamMenu>(*this);
     SetStreamMenuActions(m_streamMenu.get());
     m_advancedPanel = std::make_unique<AdvancedPanel>(
-        g_advancedPanel, this, XRCCTRL(*g_createPanel, "ID_CREATE_INPUT", wxChoice),
+        g_advancedPanel, this, PanelControl<wxChoice>(g_createPanel, "ID_CREATE_INPUT"),
         std::vector<wxWindow*>{g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
                                g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
     m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);

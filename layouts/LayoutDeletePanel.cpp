@@ -12,14 +12,15 @@
 #include "layouts/DataPaths.h"
 #include "layouts/LayoutPanelShared.h"
 #include "wall/UiTexts.h"
+#include "wall/PanelControl.h"
 
 namespace fs = std::filesystem;
 
 LayoutDeletePanel::LayoutDeletePanel(wxPanel* panel, wxPanel* menu)
     : m_panel(panel),
       m_menu(menu),
-      m_list(XRCCTRL(*panel, "ID_DEL_LISTBOX", wxListBox)),
-      m_delete(XRCCTRL(*panel, "ID_DELETE", wxButton))
+      m_list(PanelControl<wxListBox>(panel, "ID_DEL_LISTBOX")),
+      m_delete(PanelControl<wxButton>(panel, "ID_DELETE"))
 {
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ReplacingFile.h"
 #include "platform/Shell.h"
 #include "wall/UiTexts.h"
+#include "wall/PanelControl.h"
 
 namespace fs = std::filesystem;
 
@@ -36,10 +37,10 @@ bool CopyReplacing(const fs::path& source, const fs::path& target)
 LayoutRestorePanel::LayoutRestorePanel(wxPanel* panel, wxPanel* menu)
     : m_panel(panel),
       m_menu(menu),
-      m_list(XRCCTRL(*panel, "ID_LOAD_LISTBOX", wxListBox)),
-      m_load(XRCCTRL(*panel, "ID_LOAD", wxButton)),
-      m_async(XRCCTRL(*panel, "ID_RESTORE_ASYNC", wxCheckBox)),
-      m_showWindow(XRCCTRL(*panel, "ID_RESTORE_SHOW_WINDOW", wxCheckBox))
+      m_list(PanelControl<wxListBox>(panel, "ID_LOAD_LISTBOX")),
+      m_load(PanelControl<wxButton>(panel, "ID_LOAD")),
+      m_async(PanelControl<wxCheckBox>(panel, "ID_RESTORE_ASYNC")),
+      m_showWindow(PanelControl<wxCheckBox>(panel, "ID_RESTORE_SHOW_WINDOW"))
 {
 }
 

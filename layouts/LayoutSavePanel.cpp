@@ -16,6 +16,7 @@
 #include "layouts/LayoutNameRules.h"
 #include "layouts/LayoutPanelShared.h"
 #include "wall/UiTexts.h"
+#include "wall/PanelControl.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +34,8 @@ bool SomethingAt(const fs::path& path)
 LayoutSavePanel::LayoutSavePanel(wxPanel* panel, wxPanel* menu)
     : m_panel(panel),
       m_menu(menu),
-      m_name(XRCCTRL(*panel, "ID_SAVE_INPUT", wxTextCtrl)),
-      m_save(XRCCTRL(*panel, "ID_DONE_SAVE", wxButton))
+      m_name(PanelControl<wxTextCtrl>(panel, "ID_SAVE_INPUT")),
+      m_save(PanelControl<wxButton>(panel, "ID_DONE_SAVE"))
 {
 }
 

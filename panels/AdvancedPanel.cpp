@@ -20,6 +20,7 @@
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
+#include "wall/PanelControl.h"
 
 namespace {
 
@@ -64,39 +65,39 @@ AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* cre
       m_mainWindow(mainWindow),
       m_createInput(createInput),
       m_otherPages(std::move(otherPages)),
-      m_input(XRCCTRL(*panel, "ID_ADV_INPUT", wxStaticText)),
-      m_board(XRCCTRL(*panel, "ID_ADV_BOARD", wxStaticText)),
-      m_serial(XRCCTRL(*panel, "ID_ADV_SERIAL", wxStaticText)),
-      m_width(XRCCTRL(*panel, "ID_ADV_WIDTH", wxStaticText)),
-      m_height(XRCCTRL(*panel, "ID_ADV_HEIGHT", wxStaticText)),
-      m_refresh(XRCCTRL(*panel, "ID_ADV_REFRESH", wxStaticText)),
-      m_fpga1(XRCCTRL(*panel, "ID_ADV_FPGA1", wxStaticText)),
-      m_version1(XRCCTRL(*panel, "ID_ADV_VER1", wxStaticText)),
-      m_frameSize(XRCCTRL(*panel, "ID_ADV_SIZE", wxStaticText)),
-      m_fpga2(XRCCTRL(*panel, "ID_ADV_FPGA2", wxStaticText)),
-      m_version2(XRCCTRL(*panel, "ID_ADV_VER2", wxStaticText)),
-      m_cropLeft(XRCCTRL(*panel, "ID_ADV_CLEFT", wxTextCtrl)),
-      m_cropTop(XRCCTRL(*panel, "ID_ADV_CTOP", wxTextCtrl)),
-      m_cropRight(XRCCTRL(*panel, "ID_ADV_CRIGHT", wxTextCtrl)),
-      m_cropBottom(XRCCTRL(*panel, "ID_ADV_CBOTTOM", wxTextCtrl)),
-      m_decimation(XRCCTRL(*panel, "ID_ADV_DEC", wxTextCtrl)),
-      m_prescaleW(XRCCTRL(*panel, "ID_ADV_PREW", wxTextCtrl)),
-      m_prescaleH(XRCCTRL(*panel, "ID_ADV_PREH", wxTextCtrl)),
-      m_filter(XRCCTRL(*panel, "ID_ADV_FILTER", wxChoice)),
-      m_rotation(XRCCTRL(*panel, "ID_ADV_ROTATION", wxChoice)),
-      m_detect(XRCCTRL(*panel, "ID_ADV_DETECT", wxChoice)),
-      m_colorDecimation(XRCCTRL(*panel, "ID_ADV_COLORDEC", wxCheckBox)),
-      m_brightness(XRCCTRL(*panel, "ID_ADV_BRI", wxSpinCtrl)),
-      m_contrast(XRCCTRL(*panel, "ID_ADV_CON", wxSpinCtrl)),
-      m_saturation(XRCCTRL(*panel, "ID_ADV_SAT", wxSpinCtrl)),
-      m_hue(XRCCTRL(*panel, "ID_ADV_HUE", wxSpinCtrl)),
+      m_input(PanelControl<wxStaticText>(panel, "ID_ADV_INPUT")),
+      m_board(PanelControl<wxStaticText>(panel, "ID_ADV_BOARD")),
+      m_serial(PanelControl<wxStaticText>(panel, "ID_ADV_SERIAL")),
+      m_width(PanelControl<wxStaticText>(panel, "ID_ADV_WIDTH")),
+      m_height(PanelControl<wxStaticText>(panel, "ID_ADV_HEIGHT")),
+      m_refresh(PanelControl<wxStaticText>(panel, "ID_ADV_REFRESH")),
+      m_fpga1(PanelControl<wxStaticText>(panel, "ID_ADV_FPGA1")),
+      m_version1(PanelControl<wxStaticText>(panel, "ID_ADV_VER1")),
+      m_frameSize(PanelControl<wxStaticText>(panel, "ID_ADV_SIZE")),
+      m_fpga2(PanelControl<wxStaticText>(panel, "ID_ADV_FPGA2")),
+      m_version2(PanelControl<wxStaticText>(panel, "ID_ADV_VER2")),
+      m_cropLeft(PanelControl<wxTextCtrl>(panel, "ID_ADV_CLEFT")),
+      m_cropTop(PanelControl<wxTextCtrl>(panel, "ID_ADV_CTOP")),
+      m_cropRight(PanelControl<wxTextCtrl>(panel, "ID_ADV_CRIGHT")),
+      m_cropBottom(PanelControl<wxTextCtrl>(panel, "ID_ADV_CBOTTOM")),
+      m_decimation(PanelControl<wxTextCtrl>(panel, "ID_ADV_DEC")),
+      m_prescaleW(PanelControl<wxTextCtrl>(panel, "ID_ADV_PREW")),
+      m_prescaleH(PanelControl<wxTextCtrl>(panel, "ID_ADV_PREH")),
+      m_filter(PanelControl<wxChoice>(panel, "ID_ADV_FILTER")),
+      m_rotation(PanelControl<wxChoice>(panel, "ID_ADV_ROTATION")),
+      m_detect(PanelControl<wxChoice>(panel, "ID_ADV_DETECT")),
+      m_colorDecimation(PanelControl<wxCheckBox>(panel, "ID_ADV_COLORDEC")),
+      m_brightness(PanelControl<wxSpinCtrl>(panel, "ID_ADV_BRI")),
+      m_contrast(PanelControl<wxSpinCtrl>(panel, "ID_ADV_CON")),
+      m_saturation(PanelControl<wxSpinCtrl>(panel, "ID_ADV_SAT")),
+      m_hue(PanelControl<wxSpinCtrl>(panel, "ID_ADV_HUE")),
       m_calibration(),
-      m_applyButton(XRCCTRL(*panel, "ID_APPLY_ADV", wxButton)),
-      m_resetButton(XRCCTRL(*panel, "ID_RESET_ADV", wxButton)),
+      m_applyButton(PanelControl<wxButton>(panel, "ID_APPLY_ADV")),
+      m_resetButton(PanelControl<wxButton>(panel, "ID_RESET_ADV")),
       m_filterChoices()
 {
     for (int spin = 0; spin < CAL_SPINS; ++spin)
-        m_calibration[spin] = XRCCTRL(*panel, kCalibrationRows[spin].name, wxSpinCtrl);
+        m_calibration[spin] = PanelControl<wxSpinCtrl>(panel, kCalibrationRows[spin].name);
 }
 
 int AdvancedPanel::ShownInput() const { return LeadingNumber(m_input->GetLabelText().utf8_string()); }

@@ -27,6 +27,7 @@
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
+#include "wall/PanelControl.h"
 
 bool g_dynamicPrescale = false;
 
@@ -86,24 +87,24 @@ bool FitsDesktop(int left, int top, int width, int height, const DesktopRecord& 
 CreatePanelControls::CreatePanelControls(wxPanel* normalForm, wxPanel* easyForm)
     : normal(normalForm),
       easy(easyForm),
-      input(XRCCTRL(*normalForm, "ID_CREATE_INPUT", wxChoice)),
-      description(XRCCTRL(*normalForm, "ID_DESC", wxTextCtrl)),
-      left(XRCCTRL(*normalForm, "ID_CREATE_LEFT", wxSpinCtrl)),
-      top(XRCCTRL(*normalForm, "ID_CREATE_TOP", wxSpinCtrl)),
-      width(XRCCTRL(*normalForm, "ID_CREATE_WIDTH", wxSpinCtrl)),
-      height(XRCCTRL(*normalForm, "ID_CREATE_HEIGHT", wxSpinCtrl)),
-      regionLeft(XRCCTRL(*normalForm, "ID_CREATE_REGION_LEFT", wxSpinCtrl)),
-      regionTop(XRCCTRL(*normalForm, "ID_CREATE_REGION_TOP", wxSpinCtrl)),
-      regionRight(XRCCTRL(*normalForm, "ID_CREATE_REGION_RIGHT", wxSpinCtrl)),
-      regionBottom(XRCCTRL(*normalForm, "ID_CREATE_REGION_BOTTOM", wxSpinCtrl)),
-      timings(normalForm->FindWindow(XRCID("ID_CREATE_TIMINGS"))),
-      board(XRCCTRL(*normalForm, "ID_CREATEALL_BOARD", wxChoice)),
-      gpu(XRCCTRL(*normalForm, "ID_CREATEALL_GPU", wxChoice)),
-      dynamic(XRCCTRL(*normalForm, "ID_CREATE_DYNAMIC", wxBitmapButton)),
-      easyInput(XRCCTRL(*easyForm, "ID_CREATE_INPUTEASY", wxChoice)),
-      performance(XRCCTRL(*easyForm, "ID_CREATE_PERFORMANCE", wxChoice)),
-      quality(XRCCTRL(*easyForm, "ID_CREATE_QUALITY", wxChoice)),
-      dynamicEasy(XRCCTRL(*easyForm, "ID_CREATE_DYNAMICEASY", wxBitmapButton))
+      input(PanelControl<wxChoice>(normalForm, "ID_CREATE_INPUT")),
+      description(PanelControl<wxTextCtrl>(normalForm, "ID_DESC")),
+      left(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_LEFT")),
+      top(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_TOP")),
+      width(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_WIDTH")),
+      height(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_HEIGHT")),
+      regionLeft(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_REGION_LEFT")),
+      regionTop(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_REGION_TOP")),
+      regionRight(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_REGION_RIGHT")),
+      regionBottom(PanelControl<wxSpinCtrl>(normalForm, "ID_CREATE_REGION_BOTTOM")),
+      timings(PanelControl<wxWindow>(normalForm, "ID_CREATE_TIMINGS")),
+      board(PanelControl<wxChoice>(normalForm, "ID_CREATEALL_BOARD")),
+      gpu(PanelControl<wxChoice>(normalForm, "ID_CREATEALL_GPU")),
+      dynamic(PanelControl<wxBitmapButton>(normalForm, "ID_CREATE_DYNAMIC")),
+      easyInput(PanelControl<wxChoice>(easyForm, "ID_CREATE_INPUTEASY")),
+      performance(PanelControl<wxChoice>(easyForm, "ID_CREATE_PERFORMANCE")),
+      quality(PanelControl<wxChoice>(easyForm, "ID_CREATE_QUALITY")),
+      dynamicEasy(PanelControl<wxBitmapButton>(easyForm, "ID_CREATE_DYNAMICEASY"))
 {
 }
 

@@ -15,6 +15,7 @@
 #include "wall/PanelPages.h"
 #include "wall/UiTexts.h"
 #include "wallapi/vwAPIClass.h"
+#include "wall/PanelControl.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ const char* const kModeLabels[] = {"ID_MODE_PCLOCK", "ID_MODE_HFREQ", "ID_MODE_H
 TimingsPanel::TimingsPanel(wxPanel* panel, std::function<void()> refreshInputList)
     : m_panel(panel),
       m_refreshInputList(std::move(refreshInputList)),
-      m_list(XRCCTRL(*panel, "ID_LIST_TIMINGS", wxChoice))
+      m_list(PanelControl<wxChoice>(panel, "ID_LIST_TIMINGS"))
 {
     for (std::size_t i = 0; i < m_modeLabels.size(); ++i)
-        m_modeLabels[i] = XRCCTRL(*panel, kModeLabels[i], wxStaticText);
+        m_modeLabels[i] = PanelControl<wxStaticText>(panel, kModeLabels[i]);
     for (std::size_t i = 0; i < m_fields.size(); ++i)
-        m_fields[i] = XRCCTRL(*panel, kTimingFields[i], wxTextCtrl);
+        m_fields[i] = PanelControl<wxTextCtrl>(panel, kTimingFields[i]);
 }
 
 void TimingsPanel::ShowModeLabels(const InputModeRecord& mode)

@@ -310,6 +310,18 @@ TEST_F(StartUpTest, AFaultyUserInterfaceFileEndsStartUpWithAMessage)
         {"missing control",
          [&](const std::string& work) { Edit(work + "/" + xrc, "name=\"ID_CREATE_RATE\"", "name=\"ID_OTHER\""); },
          "ID_CREATE_RATE"},
+        // Found anywhere under the main window, but not on the panel whose class uses it: the
+        // normal create form's timings button stands on the easy form instead.
+        {"control on another panel",
+         [&](const std::string& work) {
+             std::string text = ReadText(work + "/" + xrc);
+             const std::string own = "name=\"ID_CREATE_TIMINGS\"";
+             text.replace(text.find(own), own.size(), "name=\"ID_OTHER\"");
+             const std::string easyGrid = "name=\"ID_CREATE_GRID\"";
+             text.replace(text.find(easyGrid, text.find("name=\"EasyFunc\"")), easyGrid.size(), own);
+             WriteText(work + "/" + xrc, text);
+         },
+         "the control \"ID_CREATE_TIMINGS\" (wxWindow) is missing from the panel \"CreateFunc\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
