@@ -17,7 +17,8 @@ std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInp
 
 void tsFrame::RefreshInputList(bool keepDetection)
 {
-    if (!m_createPanel->RelabelInputChoice())
+    // Before start-up has made the panel there is no list to relabel.
+    if (!m_createPanel || !m_createPanel->RelabelInputChoice())
         return;
     // The advanced panel stays on the input it shows, whichever choice is in use.
     if (m_advancedPanel && g_advancedPanel && g_advancedPanel->IsShown())
