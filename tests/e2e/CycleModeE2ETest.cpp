@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -172,7 +173,76 @@ bool Holds(const std::vector<std::string>& sent, const std::string& entry)
     return std::find(sent.begin(), sent.end(), entry) != sent.end();
 }
 
-class CycleModePlacementE2ETest : public CycleModeE2ETest, public ::testing::WithParamInterface<bool> {};
+class CycleModePlacementE2ETest : public CycleModeE2ETest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Drags one of the windows (their stream ids by title in ids) by (dx, dy)
+    // from (grabX, grabY) as a hand that watches it does: each step once the
+    // program and the window manager have caught up with the last. False when
+    // no window followed to the end; the button is released either way.
+    bool DragFollowedBy(const std::vector<TopWindow>& windows, const std::map<std::string, std::string>& ids, int grabX,
+                        int grabY, int dx, int dy)
+    {
+        std::vector<Geometry> starts;
+        for (const TopWindow& w : windows)
+            starts.push_back(XwininfoGeometry(w.id));
+        // Whether one of the windows stands moved from its start by a distance that `by` accepts.
+        auto oneMoved = [&](const std::function<bool(int, int)>& by) {
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                const Geometry now = XwininfoGeometry(windows[i].id);
+                if (by(now.x - starts[i].x, now.y - starts[i].y))
+                    return true;
+            }
+            return false;
+        };
+        auto moveTo = [](int x, int y) {
+            return Xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+        };
+
+        // Onto a window, until the program has seen the pointer come onto its
+        // client area (a stream window reads its input's record then). A
+        // window is on the screen before the toolkit has laid out its client
+        // area, and a press until then goes to the bare frame: no drag starts.
+        const std::size_t mark = run.WallLog().size();
+        auto arrived = [&] {
+            const std::vector<LoggedCall> calls = run.WallLog();
+            for (std::size_t i = mark; i < calls.size(); ++i)
+                for (const TopWindow& w : windows)
+                    if (calls[i].name == "GetStream" && calls[i].Arg("id") == ids.at(w.title))
+                        return true;
+            return false;
+        };
+        if (!moveTo(grabX, grabY) || !WaitFor(arrived, 10s))
+            return false;
+
+        // The program takes the press when it gets to it, late on a loaded
+        // machine, and a drag over by then moves nothing: the release is
+        // queued behind the press (the toolkit cancels the window manager's
+        // move, and the program's own drag ends on a button that is up). A
+        // drag taken up late starts on the next motion: while no window
+        // follows, the pointer moves a pixel aside and back.
+        constexpr int kSteps = 25;
+        const int firstX = grabX + dx / kSteps, firstY = grabY + dy / kSteps;
+        bool followed = Xdotool("mousedown 1") && moveTo(firstX, firstY) &&
+                        WaitFor(
+                            [&] {
+                                if (oneMoved([](int mx, int my) { return mx != 0 || my != 0; }))
+                                    return true;
+                                moveTo(firstX + 1, firstY);
+                                moveTo(firstX, firstY);
+                                return false;
+                            },
+                            10s);
+        // Let go once the window stands at the end.
+        if (followed) {
+            MovePointerInSteps(firstX, firstY, grabX + dx, grabY + dy);
+            followed = WaitFor([&] { return oneMoved([&](int mx, int my) { return mx == dx && my == dy; }); }, 10s);
+        }
+        // The drag is over once no one holds the pointer: the window manager
+        // ends its move only when it takes the release, and a click before
+        // then goes to that move, not to the window under the pointer.
+        return Xdotool("mouseup 1") && WaitFor([&] { return !screen.PointerGrabbed(); }, 10s) && followed;
+    }
+};
 
 // Four outputs of 1920 x 1080 (default-like.ini); inputs 0, 1 and 2 are the
 // ids 101, 102 and 205. The operator drags one window onto the bottom-right
@@ -205,10 +275,7 @@ TEST_P(CycleModePlacementE2ETest, TheWindowsArePlacedWhileThePlacementMessageIsU
     const Geometry start = XwininfoGeometry(dragged.id);
     const int grabX = start.x + start.width / 2, grabY = start.y + start.height / 2;
     const int dx = 2600 - start.x, dy = 1500 - start.y;
-    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(grabX) + " " + std::to_string(grabY)));
-    ASSERT_TRUE(Xdotool("mousedown 1"));
-    MovePointerInSteps(grabX, grabY, grabX + dx, grabY + dy);
-    ASSERT_TRUE(Xdotool("mouseup 1"));
+    EXPECT_TRUE(DragFollowedBy(windows, ids, grabX, grabY, dx, dy)) << "no window followed the drag; " << Report();
     Geometry got;
     EXPECT_TRUE(WaitFor(
         [&] {

@@ -148,6 +148,19 @@ std::uint32_t X11Windows::Opacity(unsigned long window)
     return opacity;
 }
 
+bool X11Windows::PointerGrabbed()
+{
+    if (!m_display)
+        return false;
+    const int status = XGrabPointer(m_display, DefaultRootWindow(m_display), False, 0, GrabModeAsync, GrabModeAsync,
+                                    None, None, CurrentTime);
+    if (status == GrabSuccess)
+        XUngrabPointer(m_display, CurrentTime);
+    XSync(m_display, False);
+    // Frozen: a client's synchronous grab holds the pointer's events back.
+    return status == AlreadyGrabbed || status == GrabFrozen;
+}
+
 bool X11Windows::SendDeleteWindow(unsigned long window)
 {
     if (!m_display)

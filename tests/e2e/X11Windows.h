@@ -2,7 +2,8 @@
 // Looks at a program's top-level windows from outside, through a connection of
 // the test's own to the X server ($DISPLAY), as a window manager would: finds
 // them by the process id the toolkit puts on them (_NET_WM_PID), reads their
-// titles, geometry and opacity, and asks them to close (WM_DELETE_WINDOW).
+// titles, geometry and opacity, asks them to close (WM_DELETE_WINDOW), and
+// tells whether some client holds the pointer.
 // X errors (a window gone between two requests) are ignored, never fatal, and
 // a window gone while it is read is left out.
 #include <sys/types.h>
@@ -35,6 +36,9 @@ public:
     std::vector<TopWindow> WindowsOf(pid_t pid, bool all = false);
     // _NET_WM_WINDOW_OPACITY, 0xFFFFFFFF (opaque) when the window has none.
     std::uint32_t Opacity(unsigned long window);
+    // Some client holds the pointer (a window manager's or a program's drag
+    // runs): seen by taking the pointer, which is given back at once.
+    bool PointerGrabbed();
     // Sends the window manager's close request: a WM_PROTOCOLS client message
     // carrying WM_DELETE_WINDOW. False when it could not be sent.
     bool SendDeleteWindow(unsigned long window);

@@ -1,6 +1,7 @@
 // The window collector of the end-to-end tests against windows that come and
 // go while it reads them: a window destroyed between its reads is left out,
-// never reported as a window without a title at 0,0.
+// never reported as a window without a title at 0,0. And its look at the
+// pointer: another client's grab is seen, and the look leaves none behind.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <thread>
 
 #include "X11Windows.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/PrivateDisplay.h"
 
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
 #include <X11/Xatom.h>
@@ -69,6 +72,36 @@ TEST(X11WindowsTest, WindowsDestroyedWhileReadAreLeftOut)
     EXPECT_GT(made.load(), 0);
     // Some were caught alive, so the reads did meet windows at all stages.
     EXPECT_GT(seen, 0);
+}
+
+TEST(X11WindowsTest, PointerGrabbedSeesAnotherClientsGrabAndHoldsNone)
+{
+    // A display of its own: a grab on the shared one would take other tests' pointer.
+    PrivateDisplay own;
+    ASSERT_TRUE(own.Ok()) << own.Error();
+    EnvironmentGuard environment;
+    environment.Set("DISPLAY", own.Name());
+    X11Windows screen;
+    ASSERT_TRUE(screen.Ok());
+    Display* other = XOpenDisplay(own.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    auto grab = [&] {
+        const int status = XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime);
+        XSync(other, False);
+        return status;
+    };
+
+    EXPECT_FALSE(screen.PointerGrabbed());
+    // The look gave the pointer back: another client can take it.
+    ASSERT_EQ(grab(), GrabSuccess);
+    EXPECT_TRUE(screen.PointerGrabbed());
+    EXPECT_TRUE(screen.PointerGrabbed()) << "a look took the grab away";
+    XUngrabPointer(other, CurrentTime);
+    XSync(other, False);
+    EXPECT_FALSE(screen.PointerGrabbed());
+    EXPECT_EQ(grab(), GrabSuccess);
+    XCloseDisplay(other);
 }
 
 }  // namespace
