@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -132,7 +133,10 @@ public:
         char byte;
         const ssize_t r = recv(m_pair[0], &byte, 1, 0);
         after = std::chrono::steady_clock::now() - m_started;
-        return r == 0;
+        // A server that closes with bytes of ours still unread resets the
+        // connection instead: ended too (a dripping peer's last byte may
+        // arrive just before the deadline closes it).
+        return r == 0 || (r < 0 && errno == ECONNRESET);
     }
     void Mark() { m_started = std::chrono::steady_clock::now(); }
 
