@@ -14,7 +14,6 @@
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bin/layout_restore_benchmark [rounds]
 #include <gdk/gdk.h>
 #include <stdlib.h>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -26,12 +25,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchmarkSupport.h"
-#include "app/StartUp.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutFile.h"
 #include "platform/DynamicLibrary.h"
@@ -48,11 +45,6 @@ constexpr int kColumns = 8;
 constexpr int kRows = 8;
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 270;
-
-class BenchmarkApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 // A wall of one 3840 x 2160 desktop over four outputs and 64 graphics inputs.
 std::string WallConfig()
@@ -183,38 +175,8 @@ void Run(const Measure& measure, const wxString& missing)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    setenv("GDK_BACKEND", "x11", 1);
-
-    char pattern[] = "/tmp/panoply-benchmark-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path temp = pattern;
-    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
-    fs::copy(fs::path(source ? source : PANOPLY_SOURCE_DIR) / "resources", temp / "work", fs::copy_options::recursive);
-    std::ofstream(temp / "wall.ini") << WallConfig();
-    setenv("WALLSIM_CONFIG", (temp / "wall.ini").c_str(), 1);
-    unsetenv("WALLSIM_LOG");
-    unsetenv("WALLSIM_CONTROL");
-    // The remote control on ports of the system's choosing, on loopback only.
-    setenv("PANOPLY_SERVER_PORT", "0", 1);
-    setenv("PANOPLY_PREVIEW_PORT", "0", 1);
-    setenv("PANOPLY_REMOTE_ADDRESS", "127.0.0.1", 1);
-    setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (temp / "etc").c_str(), 1);
-    setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
-    fs::current_path(temp / "work");
-
-    int result = 1;
-    wxSetAssertHandler(nullptr);
-    wxApp::SetInstance(new BenchmarkApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "the toolkit could not start (no display?)\n");
-    } else if (!wxTheApp->CallOnInit() || !StartApplication()) {
-        std::fprintf(stderr, "the program could not start on the simulated wall\n");
-    } else {
-        Settle();
+    return RunProgramBenchmark(argc, argv, WallConfig(), 0, 0, [&] {
+        int result = 1;
         const std::vector<LayoutWindowEntry> grid = GridWindows();
         const std::vector<LayoutWindowEntry> single(grid.begin(), grid.begin() + 1);
         const wxString layout = g_mainFrame->GetLayoutPath("benchmark").GetFullPath();
@@ -238,17 +200,6 @@ int main(int argc, char** argv)
                 Run(measure, missing);
             result = 0;
         }
-        g_mainFrame->Close();
-        for (int i = 0; i < 200 && g_mainFrame; ++i) {
-            Settle();
-            usleep(5000);
-        }
-        EndApplication();
-    }
-    if (wxTheApp)
-        wxTheApp->OnExit();
-    wxEntryCleanup();
-    fs::current_path("/");
-    fs::remove_all(temp);
-    return result;
+        return result;
+    });
 }

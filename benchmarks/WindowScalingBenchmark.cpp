@@ -26,14 +26,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchmarkSupport.h"
-#include "app/StartUp.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutFile.h"
 #include "platform/DynamicLibrary.h"
@@ -52,11 +50,6 @@ namespace {
 constexpr int kInputs = 5;
 constexpr int kDesktopWidth = 3840;
 constexpr int kDesktopHeight = 2160;
-
-class BenchmarkApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 // One 3840 x 2160 desktop over four outputs, five graphics inputs.
 std::string WallConfig()
@@ -387,50 +380,7 @@ int main(int argc, char** argv)
     if (rounds == 0)
         rounds = large ? 1 : 5;
     const std::vector<int> counts = large ? std::vector<int>{10000} : std::vector<int>{1, 16, 64, 256, 1000};
-    setenv("GDK_BACKEND", "x11", 1);
-
-    char pattern[] = "/tmp/panoply-scaling-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path temp = pattern;
-    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
-    fs::copy(fs::path(source ? source : PANOPLY_SOURCE_DIR) / "resources", temp / "work", fs::copy_options::recursive);
-    std::ofstream(temp / "wall.ini") << WallConfig();
-    setenv("WALLSIM_CONFIG", (temp / "wall.ini").c_str(), 1);
-    unsetenv("WALLSIM_LOG");
-    unsetenv("WALLSIM_CONTROL");
-    setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (temp / "etc").c_str(), 1);
-    setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
     const int port = FreePort();
-    setenv("PANOPLY_SERVER_PORT", std::to_string(port).c_str(), 1);
-    setenv("PANOPLY_PREVIEW_PORT", std::to_string(FreePort()).c_str(), 1);
-    setenv("PANOPLY_REMOTE_ADDRESS", "127.0.0.1", 1);
-    fs::current_path(temp / "work");
-
-    int result = 1;
-    wxSetAssertHandler(nullptr);
-    wxApp::SetInstance(new BenchmarkApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "the toolkit could not start (no display?)\n");
-    } else if (!wxTheApp->CallOnInit() || !StartApplication()) {
-        std::fprintf(stderr, "the program could not start on the simulated wall\n");
-    } else {
-        Settle();
-        result = RunBenchmark(counts, rounds, port, large);
-        g_mainFrame->Close();
-        for (int i = 0; i < 200 && g_mainFrame; ++i) {
-            Settle();
-            usleep(5000);
-        }
-        EndApplication();
-    }
-    if (wxTheApp)
-        wxTheApp->OnExit();
-    wxEntryCleanup();
-    fs::current_path("/");
-    fs::remove_all(temp);
-    return result;
+    return RunProgramBenchmark(argc, argv, WallConfig(), port, FreePort(),
+                               [&] { return RunBenchmark(counts, rounds, port, large); });
 }
