@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
@@ -43,6 +44,15 @@ std::vector<std::string> ChoiceEntries(const char* name)
     const wxChoice* choice = g_mainFrame ? dynamic_cast<wxChoice*>(g_mainFrame->FindWindow(XRCID(name))) : nullptr;
     for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
         entries.push_back(choice->GetString(i).utf8_string());
+    return entries;
+}
+
+std::vector<std::string> ListEntries(const char* name)
+{
+    std::vector<std::string> entries;
+    const wxListBox* list = g_mainFrame ? dynamic_cast<wxListBox*>(g_mainFrame->FindWindow(XRCID(name))) : nullptr;
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        entries.push_back(list->GetString(i).utf8_string());
     return entries;
 }
 

@@ -28,6 +28,8 @@ void WriteLayouts(const std::string& folder, const std::vector<LayoutSpec>& layo
 
 // The entries of a choice of the main window, in order; none when it is missing.
 std::vector<std::string> ChoiceEntries(const char* name);
+// The entries of the main window's list box of that name; none when it is missing.
+std::vector<std::string> ListEntries(const char* name);
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -52,15 +52,6 @@ void WriteAll(const std::string& path, const std::string& text)
 
 std::string Label(const char* name) { return StringLabel(name).utf8_string(); }
 
-std::vector<std::string> ListEntries(const char* name)
-{
-    std::vector<std::string> entries;
-    const wxListBox* list = FindControl<wxListBox>(name);
-    for (unsigned i = 0; list && i < list->GetCount(); ++i)
-        entries.push_back(list->GetString(i).utf8_string());
-    return entries;
-}
-
 bool Enabled(const char* name)
 {
     const wxWindow* control = FindControl<wxWindow>(name);

@@ -21,15 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ListEntries(const char* name)
-{
-    std::vector<std::string> entries;
-    const wxListBox* list = FindControl<wxListBox>(name);
-    for (unsigned i = 0; list && i < list->GetCount(); ++i)
-        entries.push_back(list->GetString(i).utf8_string());
-    return entries;
-}
-
 // A delete request for one file name (op 3, then the name in 100 bytes), sent
 // whole; true once the program has closed the connection.
 bool SendDelete(int port, const std::string& fileName)
@@ -37,17 +28,9 @@ bool SendDelete(int port, const std::string& fileName)
     std::vector<char> request(4 + 100, 0);
     request[0] = 3;
     fileName.copy(request.data() + 4, 100);
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
+    const int fd = ConnectLoopback(port, 15);
+    if (fd < 0)
         return false;
-    }
-    timeval timeout{15, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     const bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
     shutdown(fd, SHUT_WR);
     char buffer[256];

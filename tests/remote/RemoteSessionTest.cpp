@@ -24,6 +24,7 @@
 #include "layouts/LayoutNames.h"
 #include "remote/ConnectionSlots.h"
 #include "remote/RemoteSession.h"
+#include "tests/support/LoopbackPort.h"
 #include "remote/RemoteSockets.h"
 
 namespace fs = std::filesystem;
@@ -149,14 +150,8 @@ private:
 // A loopback connection to the port; reads give up after 5 s.
 int Connect(int port)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    timeval timeout{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const int fd = ConnectLoopback(port, 5);
+    EXPECT_GE(fd, 0) << "nothing listens on port " << port;
     return fd;
 }
 

@@ -7,6 +7,10 @@
 // Abstract names belong to the network namespace, as TCP ports do, so two test
 // processes at once (or two reservations in one process) never get the same
 // port, and a port that a service outside the tests listens on is passed over.
+// A connection to the port on 127.0.0.1 whose reads give up after the seconds
+// given; -1 when nothing listens there.
+int ConnectLoopback(int port, int receiveTimeoutSeconds);
+
 class LoopbackPort {
 public:
     LoopbackPort();
