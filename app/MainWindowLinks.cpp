@@ -1,13 +1,10 @@
 #include "MainWindowLinks.h"
 
-#include <wx/listbox.h>
-#include <wx/xrc/xmlres.h>
-
 #include "app/StartModes.h"
 #include "app/tsFrame.h"
+#include "layouts/LayoutDeletePanel.h"
 #include "remote/LayoutTest.h"
 #include "wallapi/vwAPIClass.h"
-#include "wall/PanelControl.h"
 
 namespace {
 
@@ -38,5 +35,5 @@ void RefreshDeletePanelList()
 {
     // The main window may have gone since the refill was queued.
     if (g_mainFrame && g_vwAPI)
-        g_mainFrame->FillLayoutList(g_deletePanel ? PanelControl<wxListBox>(g_deletePanel, "ID_DEL_LISTBOX") : nullptr);
+        g_mainFrame->GetDeletePanel().FillList();
 }

@@ -143,8 +143,10 @@ public:
     void OnDoneCamera(wxCommandEvent& event);
     // The camera panel, which tests drive as well.
     CameraPanel* GetCameraPanel() { return m_cameraPanel.get(); }
-    // The restore panel, whose options the test modes set.
+    // The restore panel, whose options the test modes set, and the delete
+    // panel, whose list a remote delete refills.
     LayoutRestorePanel& GetRestorePanel() { return *m_restorePanel; }
+    LayoutDeletePanel& GetDeletePanel() { return *m_deletePanel; }
 
     // Replaces the open stream windows by those of a layout file
     // (app/tsFrameLayouts.cpp).
