@@ -11,9 +11,12 @@ void WatchStreamsChanged(wxEvtHandler* target, HANDLE stop, HANDLE streamsChange
     // The stop event comes first, so that it counts when both are set.
     HANDLE events[2] = {stop, streamsChanged};
     while (WaitForMultipleObjects(2, events, INFINITE) == WAIT_OBJECT_0 + 1) {
+        // Reset before queueing: a batch merged after the reset signals again and
+        // brings another refresh, so none is lost to a refresh that had already
+        // read the table. Resetting after the queueing could wipe that signal.
+        ResetEvent(streamsChanged);
         wxCommandEvent changed(tsEVT_STREAMS_CHANGED, 0);
         target->AddPendingEvent(changed);
-        ResetEvent(streamsChanged);
     }
 }
 

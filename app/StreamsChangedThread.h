@@ -6,7 +6,7 @@
 class wxEvtHandler;
 
 // Waits on the pair (stop, streamsChanged); for each signal of streamsChanged
-// queues one event to target and resets the signal. Returns when stop is
+// resets the signal and then queues one event to target. Returns when stop is
 // signalled (it counts when both are) or the wait fails, which it does at once
 // for a null streamsChanged: a wall without inputs has no such event.
 void WatchStreamsChanged(wxEvtHandler* target, HANDLE stop, HANDLE streamsChanged);

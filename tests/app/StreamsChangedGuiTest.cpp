@@ -47,6 +47,42 @@ TEST(StreamsChangedWatch, QueuesOneEventPerSignalAndResetsIt)
     CloseHandle(stop);
 }
 
+// A batch that the library merges and signals while the thread is queueing,
+// after the queued refresh has already read the table: the thread must queue
+// another refresh, or the last batch is never shown.
+class SignalsWhileQueueing : public Receiver {
+public:
+    explicit SignalsWhileQueueing(HANDLE changed) : m_changed(changed) {}
+    void AddPendingEvent(const wxEvent& event) override
+    {
+        Receiver::AddPendingEvent(event);
+        if (m_signalsLeft > 0) {
+            --m_signalsLeft;
+            SetEvent(m_changed);
+        }
+    }
+
+private:
+    HANDLE m_changed;
+    int m_signalsLeft = 1;
+};
+
+TEST(StreamsChangedWatch, ASignalWhileQueueingBringsAnotherRefresh)
+{
+    HANDLE changed = CreateEvent(true, false);
+    HANDLE stop = CreateEvent(true, false);
+    SignalsWhileQueueing receiver(changed);
+    std::thread thread(WatchStreamsChanged, &receiver, stop, changed);
+    SetEvent(changed);
+    EXPECT_TRUE(PumpUntil([&] { return receiver.received >= 2; }));
+    SetEvent(stop);
+    thread.join();
+    PumpEvents(std::chrono::milliseconds(50));
+    EXPECT_EQ(receiver.received, 2);
+    CloseHandle(changed);
+    CloseHandle(stop);
+}
+
 TEST(StreamsChangedWatch, WithoutAnEventItEndsAtOnce)
 {
     Receiver receiver;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -27,22 +28,26 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartTimeout = 20s;
 
-// Ends the process: SIGTERM, then SIGKILL when it lingers.
-void Stop(pid_t& pid)
+// Ends the process (with group, its whole process group): SIGTERM, then
+// SIGKILL when it lingers.
+void Stop(pid_t& pid, bool group = false)
 {
     if (pid <= 0)
         return;
-    kill(pid, SIGTERM);
+    const pid_t target = group ? -pid : pid;
+    kill(target, SIGTERM);
     const auto until = Clock::now() + 5s;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (Clock::now() >= until) {
-            kill(pid, SIGKILL);
+            kill(target, SIGKILL);
             waitpid(pid, &status, 0);
             break;
         }
         std::this_thread::sleep_for(10ms);
     }
+    if (group)
+        kill(target, SIGKILL);  // what the group's leader left behind
     pid = -1;
 }
 
@@ -83,7 +88,36 @@ bool WindowManagerManages(Display* display)
     return found;
 }
 
+struct ManagerEntry {
+    WindowManagerKind kind;
+    const char* name;
+};
+const ManagerEntry kManagers[] = {
+    {WindowManagerKind::Openbox, "openbox"},
+    {WindowManagerKind::Xfwm4, "xfwm4"},
+    {WindowManagerKind::Metacity, "metacity"},
+    {WindowManagerKind::Fluxbox, "fluxbox"},
+    {WindowManagerKind::I3, "i3"},
+};
+
 }  // namespace
+
+WindowManagerKind TestWindowManager()
+{
+    const char* chosen = std::getenv("PANOPLY_TEST_WINDOW_MANAGER");
+    for (const ManagerEntry& entry : kManagers)
+        if (chosen && std::strcmp(chosen, entry.name) == 0)
+            return entry.kind;
+    return WindowManagerKind::Openbox;
+}
+
+const char* WindowManagerName(WindowManagerKind kind)
+{
+    for (const ManagerEntry& entry : kManagers)
+        if (entry.kind == kind)
+            return entry.name;
+    return "openbox";
+}
 
 PrivateDisplay::PrivateDisplay(const std::string& screen)
 {
@@ -140,19 +174,54 @@ PrivateDisplay::PrivateDisplay(const std::string& screen)
 
 PrivateDisplay::~PrivateDisplay()
 {
-    Stop(m_windowManager);
+    Stop(m_windowManager, true);
     Stop(m_server);
 }
 
-bool PrivateDisplay::StartWindowManager()
+bool PrivateDisplay::StartWindowManager() { return StartWindowManager(TestWindowManager()); }
+
+bool PrivateDisplay::StartWindowManager(WindowManagerKind kind)
 {
     if (!Ok())
         return false;
     if (m_windowManager > 0)
-        return true;
+        return kind == m_kind;
+    m_kind = kind;
+    const std::string name = WindowManagerName(kind);
+    const std::string log = name + ".log";
     // No session manager, and the system's configuration, never a user's own.
-    const char* const argv[] = {"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml", nullptr};
-    m_windowManager = Spawn(argv, "openbox.log");
+    const std::string i3Config = m_dir.File("i3.config");
+    switch (kind) {
+    case WindowManagerKind::Openbox: {
+        const char* const argv[] = {"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml", nullptr};
+        m_windowManager = Spawn(argv, log, true);
+        break;
+    }
+    case WindowManagerKind::Xfwm4: {
+        // Its settings live behind a session bus: one of its own, gone with it.
+        const char* const argv[] = {"dbus-run-session",    "--",   "xfwm4", "--compositor=on", "--vblank=off",
+                                    "--sm-client-disable", nullptr};
+        m_windowManager = Spawn(argv, log, true);
+        break;
+    }
+    case WindowManagerKind::Metacity: {
+        const char* const argv[] = {"dbus-run-session", "--", "metacity", "--sm-disable", nullptr};
+        m_windowManager = Spawn(argv, log, true);
+        break;
+    }
+    case WindowManagerKind::Fluxbox: {
+        const char* const argv[] = {"fluxbox", nullptr};
+        m_windowManager = Spawn(argv, log, true);
+        break;
+    }
+    case WindowManagerKind::I3: {
+        // The packaged configuration starts a bar and asks questions: a bare one.
+        std::ofstream(i3Config) << "# test\nfocus_follows_mouse no\n";
+        const char* const argv[] = {"i3", "-c", i3Config.c_str(), nullptr};
+        m_windowManager = Spawn(argv, log, true);
+        break;
+    }
+    }
     if (m_windowManager <= 0)
         return false;
     Display* display = XOpenDisplay(m_name.c_str());
@@ -166,13 +235,13 @@ bool PrivateDisplay::StartWindowManager()
         std::this_thread::sleep_for(20ms);
     XCloseDisplay(display);
     if (!manages) {
-        m_error = "openbox did not take the screen: " + Log("openbox.log");
-        Stop(m_windowManager);
+        m_error = name + " did not take the screen: " + Log(log);
+        Stop(m_windowManager, true);
     }
     return manages;
 }
 
-pid_t PrivateDisplay::Spawn(const char* const* argv, const std::string& log)
+pid_t PrivateDisplay::Spawn(const char* const* argv, const std::string& log, bool newGroup)
 {
     // Everything the child needs is made before the fork: after it, only
     // calls that are safe in a child of a threaded process.
@@ -193,6 +262,8 @@ pid_t PrivateDisplay::Spawn(const char* const* argv, const std::string& log)
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(127);
+        if (newGroup)
+            setpgid(0, 0);
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0)
