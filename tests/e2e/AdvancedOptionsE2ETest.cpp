@@ -21,15 +21,15 @@ using namespace std::chrono_literals;
 const WallInput kInput = {0, 101, 1920, 1080};
 constexpr int kBrightness = 80;
 
-class AdvancedOptionsTest : public OperatorTest {
+class AdvancedOptionsTest : public OperatorTestUnderManagers {
 protected:
     // The wall's calls from index from on, without the polling of the binding's threads.
     std::vector<LoggedCall> CallsSince(std::size_t from) const { return CallsWithoutPolling(run.WallLog(), from); }
 };
 
-TEST_F(AdvancedOptionsTest, OperatorBrightensAnInputFromItsWindowsMenu)
+TEST_P(AdvancedOptionsTest, OperatorBrightensAnInputFromItsWindowsMenu)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWith(ProgramOptions()));
+    ASSERT_NO_FATAL_FAILURE(StartUnderManager(ProgramOptions()));
 
     // "Create windows" opens the easy form, whose "Add window" Enter presses:
     // a window of input 0 at the desktop's top-left corner.
@@ -96,11 +96,11 @@ TEST_F(AdvancedOptionsTest, OperatorBrightensAnInputFromItsWindowsMenu)
 // (tests/walls/calibration-beyond-ranges.ini, input 0): the operator changes
 // only the crop and presses Enter; the wall hears every calibration value back
 // as it reported it.
-TEST_F(AdvancedOptionsTest, ApplyOfACropKeepsCalibrationBeyondTheSpinRanges)
+TEST_P(AdvancedOptionsTest, ApplyOfACropKeepsCalibrationBeyondTheSpinRanges)
 {
     ProgramOptions options;
     options.wallConfig = TestWallPath("calibration-beyond-ranges.ini");
-    ASSERT_NO_FATAL_FAILURE(StartWith(options));
+    ASSERT_NO_FATAL_FAILURE(StartUnderManager(options));
     ASSERT_NO_FATAL_FAILURE(OpenCreatePanel());
     Keys("Return");
     TopWindow stream;
@@ -148,5 +148,7 @@ TEST_F(AdvancedOptionsTest, ApplyOfACropKeepsCalibrationBeyondTheSpinRanges)
 
     CloseProgram();
 }
+
+INSTANTIATE_UNDER_MANAGERS(AdvancedOptionsTest);
 
 }  // namespace

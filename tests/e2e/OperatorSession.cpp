@@ -168,6 +168,19 @@ void OperatorTest::StartProgram(bool withWindowManager)
     StartWith(ProgramOptions());
 }
 
+void OperatorTestUnderManagers::StartUnderManager(const ProgramOptions& options)
+{
+    if (WindowManager()) {
+        ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+    }
+    StartWith(options);
+}
+
+std::string WindowManagerParamName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "WithWindowManager" : "WithoutWindowManager";
+}
+
 void OperatorTest::StartWith(const ProgramOptions& options)
 {
     std::string error;

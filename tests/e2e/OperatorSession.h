@@ -108,3 +108,20 @@ protected:
 private:
     bool UseDisplay();
 };
+
+// An operator test that runs twice: with no window manager, and under one
+// (TestWindowManager(): openbox, or the manager PANOPLY_TEST_WINDOW_MANAGER
+// names). Window managers differ in how they stack, frame and move windows.
+class OperatorTestUnderManagers : public OperatorTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool WindowManager() const { return GetParam(); }
+    // Starts the window manager when this run has one, then the program.
+    void StartUnderManager(const ProgramOptions& options);
+};
+
+// "WithWindowManager" or "WithoutWindowManager": ctest runs the former under
+// each window manager the suite covers.
+std::string WindowManagerParamName(const ::testing::TestParamInfo<bool>& info);
+
+#define INSTANTIATE_UNDER_MANAGERS(suite) \
+    INSTANTIATE_TEST_SUITE_P(, suite, ::testing::Values(false, true), WindowManagerParamName)

@@ -39,7 +39,7 @@ bool ShowsPattern(const Picture& shown)
     return true;
 }
 
-class PreviewsAndTilingTest : public OperatorTest {
+class PreviewsAndTilingTest : public OperatorTestUnderManagers {
 protected:
     // Copies of the preview surface into a buffer so far (byte-count questions not counted).
     std::size_t Fetches() const
@@ -54,12 +54,12 @@ protected:
     // on "Create windows".
     void OpenEasyForm()
     {
-        ASSERT_NO_FATAL_FAILURE(StartWith(ProgramOptions()));
+        ASSERT_NO_FATAL_FAILURE(StartUnderManager(ProgramOptions()));
         ASSERT_NO_FATAL_FAILURE(OpenCreatePanel());
     }
 };
 
-TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesTheSurfaceFromItsMenu)
+TEST_P(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesTheSurfaceFromItsMenu)
 {
     // The easy form, as the program starts without a stored choice.
     ASSERT_NO_FATAL_FAILURE(OpenEasyForm());
@@ -117,7 +117,7 @@ TEST_F(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesThe
     CloseProgram();
 }
 
-TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifiesTheOutputs)
+TEST_P(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifiesTheOutputs)
 {
     ASSERT_NO_FATAL_FAILURE(OpenEasyForm());
     // Past "Add preview": "Windows for all inputs".
@@ -204,5 +204,7 @@ TEST_F(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
     }
     CloseProgram();
 }
+
+INSTANTIATE_UNDER_MANAGERS(PreviewsAndTilingTest);
 
 }  // namespace
