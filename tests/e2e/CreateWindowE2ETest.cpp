@@ -19,11 +19,12 @@ const WallInput kInput = {1, 102, 1280, 1024};
 // Where the operator puts its window: clear of the centred main window.
 constexpr int kLeft = 100, kTop = 200, kWidth = 640, kHeight = 480;
 
-using CreateWindowTest = OperatorTest;
+using CreateWindowTest = OperatorTestUnderManagers;
 
-TEST_F(CreateWindowTest, OperatorAddsAWindowThatStandsWhereTypedAndShowsItsInput)
+// Under a window manager too: a borderless window is exactly as large as typed.
+TEST_P(CreateWindowTest, OperatorAddsAWindowThatStandsWhereTypedAndShowsItsInput)
 {
-    ASSERT_NO_FATAL_FAILURE(StartProgram(false));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(WindowManager()));
     TopWindow added;
     ASSERT_NO_FATAL_FAILURE(AddStreamWindow(kInput.index, kLeft, kTop, kWidth, kHeight, &added));
     Geometry geometry;
@@ -48,5 +49,7 @@ TEST_F(CreateWindowTest, OperatorAddsAWindowThatStandsWhereTypedAndShowsItsInput
 
     CloseProgram();
 }
+
+INSTANTIATE_UNDER_MANAGERS(CreateWindowTest);
 
 }  // namespace
