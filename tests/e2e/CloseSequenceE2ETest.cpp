@@ -1,10 +1,11 @@
-// The operator closes the main window while stream windows and a preview are
-// open and the wall's IP camera never answers its detach, so that the program
-// waits for it before it lets the wall go. Read from the X server during that
-// wait: the stream and preview windows are no longer mapped, the GPU label
-// windows no longer exist, and only the main window is left on the screen;
-// afterwards the program ends cleanly and the wall saw the close in its order.
-// With and without a window manager.
+// The operator closes the main window while stream windows, a preview and the
+// GPU identify windows are open and the wall's IP camera never answers its
+// detach, so that the program waits for it before it lets the wall go. Read
+// from the X server during that wait: the stream, preview and identify
+// windows are no longer mapped, the GPU label windows no longer exist, and
+// only the main window is left on the screen; afterwards the program ends
+// cleanly and the wall saw the close in its order. With and without a window
+// manager.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -102,6 +103,15 @@ protected:
         return out;
     }
 
+    std::vector<TopWindow> IdentifyWindows()
+    {
+        std::vector<TopWindow> found;
+        for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+            if (w.title.rfind(" GPU ", 0) == 0)
+                found.push_back(w);
+        return found;
+    }
+
     std::string AllWindowsReport()
     {
         return "its windows, mapped or not:\n" + DescribeWindows(screen.WindowsOf(run.Pid(), true));
@@ -120,7 +130,7 @@ TEST_P(CloseSequenceTest, DuringTheWaitForASilentCameraOnlyTheMainWindowIsLeft)
     ASSERT_TRUE(SendWallCommand(run.ControlPath(), "camera-silent on"));
 
     // The easy form, from the clicked "Create windows": "Add window" twice,
-    // then "Add preview".
+    // then "Add preview", each with the main window focused.
     ASSERT_NO_FATAL_FAILURE(OpenCreatePanel());
     Keys("Tab", 5);
     for (std::size_t n = 1; n <= kStreamWindows; ++n) {
@@ -133,6 +143,12 @@ TEST_P(CloseSequenceTest, DuringTheWaitForASilentCameraOnlyTheMainWindowIsLeft)
     Keys("Return");
     TopWindow preview;
     ASSERT_TRUE(WaitForWindow(kPreviewTitle, 10s, &preview)) << Report();
+    // Past "Windows for all inputs": "Identify GPU outputs", whose windows are
+    // left open.
+    ASSERT_NO_FATAL_FAILURE(FocusMain());
+    Keys("Tab", 2);
+    Keys("Return");
+    ASSERT_TRUE(WaitFor([&] { return IdentifyWindows().size() == kOutputs; }, 10s)) << Report();
     ASSERT_EQ(AllWindows(kLabelTitle).size(), kOutputs) << AllWindowsReport();
 
     ASSERT_TRUE(screen.SendDeleteWindow(main.id));
