@@ -20,6 +20,7 @@
 #include "panels/StreamGridDialog.h"
 #include "panels/TilingCommands.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/WindowRequests.h"
 #include "remote/CommandHandOff.h"
 #include "remote/CommandTimer.h"
 #include "remote/CycleMode.h"
@@ -255,6 +256,10 @@ void tsFrame::OnClose(wxCloseEvent&)
     // main window has gone.
     CloseIdentifyWindows();
     StopListening();
+    // What the steps above took off the screen must be gone from it while the
+    // shutdown waits for the cameras (up to ten seconds); the toolkit would
+    // send it only from its event loop.
+    FlushWindowRequests();
     m_vwAPI.CloseAllStreams();
     {
         // Remote clients read copies of the binding's tables under this lock.

@@ -8,6 +8,7 @@
 
 #include "WallState.h"
 #include "WindowTransparency.h"
+#include "platform/gui/WindowRequests.h"
 #include "wallapi/vwAPIClass.h"
 
 namespace {
@@ -64,11 +65,12 @@ void ReleaseGpuLabels()
     g_gpuLabelCount = 0;
     if (!labels)
         return;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (labels[i].label)
-            labels[i].label->Destroy();
-    }
+    // Deleted outright, not at the next idle time: the close sequence blocks
+    // in the wall's shutdown right after, and the windows must be gone then.
+    for (std::uint32_t i = 0; i < count; ++i)
+        delete labels[i].label;
     delete[] labels;
+    FlushWindowRequests();
 }
 
 void ShowGpuLabelsMeeting(const RECT& area)

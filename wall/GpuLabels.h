@@ -6,7 +6,8 @@
 // Creates g_gpuLabels from the binding's GPU outputs, replacing any earlier
 // set. Draws each label's colour from std::rand. Nothing without a binding.
 void CreateGpuLabels();
-// Destroys every label window and empties g_gpuLabels (the close sequence).
+// Destroys every label window at once, its X window included, and empties
+// g_gpuLabels (the close sequence).
 void ReleaseGpuLabels();
 
 #include "platform/Rect.h"

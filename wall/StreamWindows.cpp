@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/gui/WindowRequests.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
 #include "wall/WindowLists.h"
@@ -18,6 +19,9 @@ void CloseAll(List& list)
         window->Close(true);  // wall windows accept every close request
         RemoveIfFirst(list, window);
     }
+    // Off the screen now: the closers go on to work that may block (the
+    // wall's shutdown, a layout's restore) before the event loop runs again.
+    FlushWindowRequests();
 }
 
 }  // namespace

@@ -44,5 +44,7 @@ void RefreshStreamWindowsOf(int input);
 // until the list is empty. Each window's close handler hides it, detaches it
 // and takes it off its list; a window whose handler did not (one already
 // waiting for its destruction) is taken off here, so the loop always ends.
+// The windows are off the screen when these return; they are destroyed at
+// the next idle time.
 void CloseAllStreamWindows();
 void CloseAllPreviews();

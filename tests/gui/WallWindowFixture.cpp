@@ -138,6 +138,11 @@ long long WindowOpacity(HWND window)
 std::string MapState(HWND window)
 {
     SyncDisplay();
+    return MapStateAtServer(window);
+}
+
+std::string MapStateAtServer(HWND window)
+{
     const std::string info = Run("xwininfo -id " + std::to_string(window) + " 2>&1");
     const std::string key = "Map State: ";
     const std::size_t at = info.find(key);

@@ -74,5 +74,9 @@ long long WindowOpacity(HWND window);
 // The window's pixels as the X server holds them (ImageMagick's import); an
 // invalid image when it cannot be read.
 wxImage CaptureWindow(HWND window);
-// xwininfo's "Map State:" value ("IsViewable", "IsUnMapped", ...).
+// xwininfo's "Map State:" value ("IsViewable", "IsUnMapped", ...); "" when
+// the X server knows no such window.
 std::string MapState(HWND window);
+// The same without sending first what the toolkit has not sent yet: what the
+// screen shows while the GUI thread blocks.
+std::string MapStateAtServer(HWND window);

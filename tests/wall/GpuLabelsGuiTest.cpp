@@ -75,11 +75,20 @@ TEST_F(GpuLabelsTest, ReleaseDestroysTheLabelsAndACreationReplacesAnEarlierSet)
     ASSERT_EQ(g_gpuLabelCount, 2u);
 
     wxWeakRef<wxFrame> second(g_gpuLabels[1].label);
+    std::vector<HWND> handles;
+    for (std::uint32_t i = 0; i < g_gpuLabelCount; ++i) {
+        handles.push_back(GetWindowHandle(g_gpuLabels[i].label));
+        ASSERT_EQ(MapState(handles.back()), "IsUnMapped");
+    }
+    // Deleted outright: gone from the X server when the release returns,
+    // before the close sequence blocks in the wall's shutdown.
     ReleaseGpuLabels();
     EXPECT_EQ(g_gpuLabels, nullptr);
     EXPECT_EQ(g_gpuLabelCount, 0u);
-    PumpEvents();
     EXPECT_FALSE(second);
+    for (HWND handle : handles)
+        EXPECT_EQ(MapStateAtServer(handle), "") << "label window " << handle << " is still there";
+    PumpEvents();
     ReleaseGpuLabels();
 }
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/gui/WindowCalls.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/PreviewFrame.h"
@@ -110,6 +112,45 @@ TEST_F(StreamWindowsTest, ClosingEveryPreviewEmptiesTheListAlsoOfAPreviewClosedB
     PumpEvents();
     for (const wxWeakRef<PreviewFrame>& preview : previews)
         EXPECT_FALSE(preview) << "every preview is destroyed";
+}
+
+// The close sequence blocks after closing the windows (it waits for the
+// cameras): each window must be off the screen when its closer returns, not
+// at the next turn of the event loop.
+TEST_F(StreamWindowsTest, EveryCloserTakesItsWindowsOffTheScreenBeforeItReturns)
+{
+    Start();
+    struct Case {
+        const char* name;
+        std::function<wxTopLevelWindow*(int)> open;
+        std::function<void()> closeAll;
+    };
+    const std::vector<Case> cases = {
+        {"stream windows", [this](int i) { return OpenStreamWindow(i, wxPoint(50 + 400 * i, 50), wxSize(320, 240)); },
+         [] { CloseAllStreamWindows(); }},
+        {"previews",
+         [](int i) {
+             auto* preview = new PreviewFrame(static_cast<std::uint32_t>(i), wxPoint(50 + 400 * i, 400),
+                                              wxSize(320, 240), wxDEFAULT_FRAME_STYLE);
+             g_previewFrameList.Append(preview);
+             preview->Show();
+             return preview;
+         },
+         [] { CloseAllPreviews(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<HWND> handles;
+        for (int i = 0; i < 2; ++i)
+            handles.push_back(GetWindowHandle(c.open(i)));
+        for (HWND handle : handles)
+            ASSERT_TRUE(PumpUntil([&] { return MapState(handle) == "IsViewable"; })) << MapState(handle);
+
+        c.closeAll();
+        for (HWND handle : handles)
+            EXPECT_EQ(MapStateAtServer(handle), "IsUnMapped");
+        PumpEvents();
+    }
 }
 
 }  // namespace
