@@ -243,6 +243,7 @@ void tsFrame::OnClose(wxCloseEvent&)
 
     CloseAllStreamWindows();
     CloseAllPreviews();
+    StopListening();
 
     StoreEasyMode(EasyMode());
     if (g_gridDialog) {
@@ -255,7 +256,6 @@ void tsFrame::OnClose(wxCloseEvent&)
     // Identify windows left open would keep the program running after the
     // main window has gone.
     CloseIdentifyWindows();
-    StopListening();
     // What the steps above took off the screen must be gone from it while the
     // shutdown waits for the cameras (up to ten seconds); the toolkit would
     // send it only from its event loop.
