@@ -33,6 +33,7 @@ tsIdentifyGPU::tsIdentifyGPU(wxWindow* parent, wxWindowID id, const wxString& ti
                              const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style, "frame")
 {
+    PrepareFrame(this);
     // Its label takes no focus, so the keys must reach the window itself.
     TakeKeysInClientArea(this);
 }

@@ -30,6 +30,7 @@ PreviewFrame::PreviewFrame(std::uint32_t input, const wxPoint& position, const w
       m_input(input),
       m_imageValid(false)
 {
+    PrepareFrame(this);
     // F5 must reach the window although it has no child to hold the focus.
     TakeKeysInClientArea(this);
     if (g_vwAPI) {

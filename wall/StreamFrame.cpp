@@ -77,6 +77,7 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     // Idle events reach only the windows that ask for them (see StartApplication).
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Create(parent, id, title, position, size, m_borderlessStyle, "frame");
+    PrepareFrame(this);
     TakeKeysInClientArea(this);
     // The default frame style without the minimise box and the task-bar button.
     m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
@@ -123,7 +124,12 @@ void StreamFrame::KeyColourBackground()
     SetBackgroundColour(wxColour(g_keyColorRed, g_keyColorGreen, g_keyColorBlue));
 }
 
-void StreamFrame::RaiseIfShown() { RaiseShownWindow(this); }
+void StreamFrame::RaiseIfShown()
+{
+    RaiseShownWindow(this);
+    // Raised, it stays below the stay-on-top main window.
+    KeepBelowStayOnTopWindows(this);
+}
 
 RECT StreamFrame::OuterRectInclusive() const
 {

@@ -1,14 +1,89 @@
-// A new style for a frame that really changes its decorations. The toolkit's
-// own style change on GTK only updates the task-bar and stay-on-top hints;
-// the caption, borders, window functions, resizing and window type are fixed
-// when the window is created, so they are set here the way creation sets them.
+// A frame's style as window managers should read it. A new style for a frame
+// that really changes its decorations: the toolkit's own style change on GTK
+// only updates the task-bar and stay-on-top hints; the caption, borders, window
+// functions, resizing and window type are fixed when the window is created, so
+// they are set here the way creation sets them. And the kind and size of a new
+// frame, which window managers read from it differently.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 
+#include <unordered_set>
+
 #include "WindowCalls.h"
 
 namespace {
+
+// The toolkit makes a tool window a utility window, which openbox, xfwm4 and
+// metacity stack above every other window of the program, a stay-on-top one
+// included. A tool window is an ordinary window here, kept out of the task
+// bar and the pager as it is where the style comes from.
+void ApplyWindowKind(GtkWindow* window, long style)
+{
+    const bool tool = (style & wxFRAME_TOOL_WINDOW) != 0;
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_skip_taskbar_hint(window, tool || (style & wxFRAME_NO_TASKBAR) != 0);
+    gtk_window_set_skip_pager_hint(window, tool);
+}
+
+// Marks of a prepared frame's widget.
+constexpr const char* kFitPending = "panoply-fit-on-first-map";
+
+bool Undecorated(const wxTopLevelWindow* window) { return window->m_gdkDecor == 0; }
+
+// The size of the window's X11 window as the server has it; false when it cannot be read.
+bool ServerSize(GdkWindow* window, int* width, int* height)
+{
+    if (!window || !GDK_IS_X11_WINDOW(window))
+        return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    if (!XGetGeometry(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &root, &x, &y, &w, &h, &border, &depth))
+        return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
+// Gives an undecorated window its whole size as its inside: it has no frame,
+// whatever a window manager predicted for it.
+void FitInside(wxTopLevelWindow* window)
+{
+    window->m_decorSize = wxTopLevelWindow::DecorSize();
+    const wxSize size = window->GetSize();
+    GtkWidget* widget = window->GetHandle();
+    if (gtk_window_get_resizable(GTK_WINDOW(widget)))
+        gtk_window_resize(GTK_WINDOW(widget), size.x, size.y);
+    else
+        gtk_widget_set_size_request(widget, size.x, size.y);
+}
+
+// Once mapped, a window shows whether its size held; and without a window
+// manager nothing keeps it below the stay-on-top windows but the program.
+gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    auto* window = static_cast<wxTopLevelWindow*>(data);
+    if (g_object_get_data(G_OBJECT(widget), kFitPending)) {
+        g_object_set_data(G_OBJECT(widget), kFitPending, nullptr);
+        int width = 0, height = 0;
+        if (Undecorated(window) && ServerSize(gtk_widget_get_window(widget), &width, &height) &&
+            wxSize(width, height) != window->GetSize())
+            FitInside(window);
+    }
+    KeepBelowStayOnTopWindows(window);
+    return FALSE;
+}
+
+// Without a window manager, the toolkit raises a window that it gives the
+// focus to (a click on it, for one).
+gboolean OnFocused(GtkWidget*, GdkEvent*, gpointer data)
+{
+    KeepBelowStayOnTopWindows(static_cast<wxTopLevelWindow*>(data));
+    return FALSE;
+}
 
 struct GdkHints {
     int decorations;
@@ -61,8 +136,7 @@ void ApplyFrameStyle(wxTopLevelWindow* window, long style)
 
     const bool bordered = hints.decorations != 0;
     gtk_window_set_decorated(gtkWindow, bordered);
-    gtk_window_set_type_hint(
-        gtkWindow, (style & wxFRAME_TOOL_WINDOW) ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_NORMAL);
+    ApplyWindowKind(gtkWindow, style);
     if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
         gdk_window_set_decorations(gdkWindow, static_cast<GdkWMDecoration>(hints.decorations));
         gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(hints.functions));
@@ -82,4 +156,78 @@ void ApplyFrameStyle(wxTopLevelWindow* window, long style)
     } else {
         gtk_widget_set_size_request(widget, width, height);
     }
+}
+
+void PrepareFrame(wxTopLevelWindow* window)
+{
+    if (!window || !window->GetHandle())
+        return;
+    GtkWidget* widget = window->GetHandle();
+    ApplyWindowKind(GTK_WINDOW(widget), window->GetWindowStyleFlag());
+    g_signal_connect_after(widget, "map-event", G_CALLBACK(OnMapped), window);
+    g_signal_connect_after(widget, "focus-in-event", G_CALLBACK(OnFocused), window);
+    if (!Undecorated(window) || gtk_widget_get_realized(widget))
+        return;
+    // The toolkit shows a window it has not realized only once the window
+    // manager has predicted its frame, and shrinks the inside to keep the
+    // outer size; xfwm4 predicts a full frame for an undecorated window. A
+    // window realized first is shown at once, and the hints read at
+    // realization already say it is undecorated. As the toolkit does before
+    // it asks, the allocation is kept from the default, so that realizing
+    // sends no size event of a size the window never has.
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    const int allocatedWidth = allocation.width;
+    if (allocatedWidth == 1) {
+        allocation.width = 2;
+        gtk_widget_set_allocation(widget, &allocation);
+    }
+    gtk_widget_realize(widget);
+    if (allocatedWidth == 1) {
+        allocation.width = 1;
+        gtk_widget_set_allocation(widget, &allocation);
+    }
+    // A prediction another window got may sit in the toolkit's cache.
+    FitInside(window);
+    g_object_set_data(G_OBJECT(widget), kFitPending, GINT_TO_POINTER(1));
+}
+
+void KeepBelowStayOnTopWindows(wxTopLevelWindow* window)
+{
+    if (!window || !window->IsShown() || window->HasFlag(wxSTAY_ON_TOP) || WindowManagerRuns())
+        return;
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* own = widget && gtk_widget_get_realized(widget) ? gtk_widget_get_window(widget) : nullptr;
+    if (!own || !GDK_IS_X11_WINDOW(own))
+        return;
+    std::unordered_set<::Window> stayOnTop;
+    for (wxWindow* other : wxTopLevelWindows) {
+        auto* topLevel = wxDynamicCast(other, wxTopLevelWindow);
+        GtkWidget* otherWidget = topLevel && topLevel != window ? topLevel->GetHandle() : nullptr;
+        if (otherWidget && topLevel->IsShown() && topLevel->HasFlag(wxSTAY_ON_TOP) &&
+            gtk_widget_get_mapped(otherWidget))
+            stayOnTop.insert(GDK_WINDOW_XID(gtk_widget_get_window(otherWidget)));
+    }
+    if (stayOnTop.empty())
+        return;
+    // Below the lowest of them, in the server's stacking order (bottom first).
+    Display* display = GDK_WINDOW_XDISPLAY(own);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return;
+    ::Window lowest = 0;
+    for (unsigned int i = 0; i < count && !lowest; ++i)
+        if (stayOnTop.count(children[i]))
+            lowest = children[i];
+    if (children)
+        XFree(children);
+    if (!lowest)
+        return;
+    XWindowChanges changes{};
+    changes.sibling = lowest;
+    changes.stack_mode = Below;
+    XConfigureWindow(display, GDK_WINDOW_XID(own), CWSibling | CWStackMode, &changes);
+    XFlush(display);
 }

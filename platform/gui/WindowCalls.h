@@ -39,6 +39,20 @@ void SetWindowOpacity(wxTopLevelWindow* window, unsigned char opacity);
 // hidden: a window manager reads most of these only when the window is shown.
 void ApplyFrameStyle(wxTopLevelWindow* window, long style);
 
+// Makes a frame just created (before it is first shown) what its style means
+// under every window manager, also when ApplyFrameStyle changes it later: a
+// tool window is an ordinary window without a task-bar or pager entry (window
+// managers keep a utility window above the program's stay-on-top windows), and
+// an undecorated frame is exactly the size the program gives it (its inside is
+// the whole window, whatever frame a window manager predicted). Without a
+// window manager it keeps below the program's stay-on-top windows whenever it
+// is mapped.
+void PrepareFrame(wxTopLevelWindow* window);
+// Where no window manager keeps the program's stay-on-top windows above the
+// others, restacks a shown window below them (after it was raised or mapped).
+// Nothing under a window manager, for a hidden window or a stay-on-top one.
+void KeepBelowStayOnTopWindows(wxTopLevelWindow* window);
+
 // Raises a shown window above the others, as bringing it to the foreground
 // does; a hidden window, or one in the middle of being shown, is left alone
 // (raising presents a window on GTK, which would show it).

@@ -1,12 +1,15 @@
 // An operator saves the windows on the wall as a layout and brings them back:
 // two windows opened from the create panel, "Save layout" with a typed name,
 // every window closed, then "Restore layout" and "Load". The same inputs must
-// stand where they stood. Clicks and keys go through the X server, on a display
-// of the test's own.
+// stand where they stood, at the sizes they had, and the file holds those
+// sizes: under a window manager too. Clicks and keys go through the X server,
+// on a display of the test's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -30,7 +33,34 @@ struct PlannedWindow {
 };
 const PlannedWindow kWindows[] = {{1, "102", {100, 200, 640, 480}}, {2, "205", {2400, 150, 500, 400}}};
 
-class LayoutRoundTripTest : public OperatorTest {
+// The place and size of each window section of a saved layout, in file order.
+std::vector<Geometry> SavedPlaces(const std::string& file)
+{
+    std::vector<Geometry> places;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("[Window", 0) == 0)
+            places.emplace_back();
+        const std::size_t equals = line.find('=');
+        if (places.empty() || equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        Geometry& place = places.back();
+        if (key == "xPos")
+            place.x = value;
+        else if (key == "yPos")
+            place.y = value;
+        else if (key == "Width")
+            place.width = value;
+        else if (key == "Height")
+            place.height = value;
+    }
+    return places;
+}
+
+// Parameter: with a window manager.
+class LayoutRoundTripTest : public OperatorTest, public ::testing::WithParamInterface<bool> {
 protected:
     // Clicks the main menu's button that shows the picture file of the working folder.
     void ClickMenuButton(const std::string& picture)
@@ -118,9 +148,9 @@ protected:
     }
 };
 
-TEST_F(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
+TEST_P(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
 {
-    StartProgram(false);
+    ASSERT_NO_FATAL_FAILURE(StartProgram(GetParam()));
     std::map<std::string, Geometry> planned;
     for (const PlannedWindow& window : kWindows) {
         TopWindow added;
@@ -140,6 +170,7 @@ TEST_F(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     ConfirmBox("Save layout");
     const std::string file = run.DataDir() + "/Kestrova/Panoply-Manager/Layouts/" + kLayoutName + ".sav";
     ASSERT_TRUE(FileExists(file)) << Report();
+    EXPECT_EQ(SavedPlaces(file), (std::vector<Geometry>{kWindows[0].place, kWindows[1].place})) << ReadTextFile(file);
 
     // Every window closed, as the window manager's close does.
     for (const PlannedWindow& window : kWindows)
@@ -160,5 +191,10 @@ TEST_F(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
 
     CloseProgram();
 }
+
+INSTANTIATE_TEST_SUITE_P(, LayoutRoundTripTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
+                         });
 
 }  // namespace

@@ -185,13 +185,18 @@ TEST_F(WindowCallsTest, GeometryProviderAnswersOuterRectangleAndClientSizeOnTheG
 TEST_F(WindowCallsTest, FrameStyleChangesDecorationsFunctionsTypeAndResizingButNotTheHandle)
 {
     wxFrame* frame = NewFrame(wxPoint(200, 200), wxSize(300, 200));
+    PrepareFrame(frame);
     frame->Show();
     PumpEvents();
     const HWND handle = GetWindowHandle(frame);
     const MotifHints before = ReadMotifHints(handle);
     ASSERT_TRUE(before.present);
     EXPECT_EQ(before.decorations, 0u);
-    EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("UTILITY"), std::string::npos);
+    // A tool window is an ordinary one out of the task bar and the pager (a
+    // utility window would be stacked above the stay-on-top main window).
+    EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("NORMAL"), std::string::npos);
+    EXPECT_NE(XProperty(handle, "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
+    EXPECT_NE(XProperty(handle, "_NET_WM_STATE").find("SKIP_PAGER"), std::string::npos);
 
     frame->Hide();
     ApplyFrameStyle(frame, kBordered);
@@ -220,7 +225,8 @@ TEST_F(WindowCallsTest, FrameStyleChangesDecorationsFunctionsTypeAndResizingButN
     PumpEvents();
     EXPECT_EQ(GetWindowHandle(frame), handle);
     EXPECT_EQ(ReadMotifHints(handle).decorations, 0u);
-    EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("UTILITY"), std::string::npos);
+    EXPECT_NE(XProperty(handle, "_NET_WM_WINDOW_TYPE").find("NORMAL"), std::string::npos);
+    EXPECT_NE(XProperty(handle, "_NET_WM_STATE").find("SKIP_PAGER"), std::string::npos);
     EXPECT_EQ(frame->GetClientSize(), wxSize(150, 100));
 }
 
