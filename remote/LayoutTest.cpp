@@ -15,6 +15,7 @@
 #include "layouts/DataPaths.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "platform/Shutdown.h"
+#include "platform/gui/WindowCalls.h"
 #include "remote/FrameRateLog.h"
 #include "wall/WallState.h"
 #include "wallapi/vwAPIClass.h"
@@ -51,6 +52,8 @@ wxFrame* ShowLayoutBanner(const std::string& fileName)
 {
     auto* banner =
         new wxFrame(nullptr, wxID_ANY, "Input", wxPoint(0, 0), wxSize(400, 75), wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+    // Exactly its size under every window manager.
+    PrepareFrame(banner);
     const wxColour red(255, 0, 0);
     banner->SetBackgroundColour(red);
     auto* text = new wxStaticText(banner, wxID_ANY, wxString::FromUTF8(fileName), wxPoint(10, 5), wxSize(400, 75),

@@ -8,6 +8,7 @@
 
 #include "WallState.h"
 #include "WindowTransparency.h"
+#include "platform/gui/WindowCalls.h"
 #include "platform/gui/WindowRequests.h"
 #include "wallapi/vwAPIClass.h"
 
@@ -19,6 +20,8 @@ wxFrame* CreateLabel(int output, const RECT& bounds)
 {
     auto* label = new wxFrame(nullptr, wxID_ANY, "Input", wxPoint(bounds.left, bounds.top), wxSize(200, 75),
                               wxBORDER_NONE | wxFRAME_NO_TASKBAR, "frame");
+    // Exactly 200 x 75 and below the main window under every window manager.
+    PrepareFrame(label);
     // Drawn one after the other: red, green, blue.
     const unsigned char red = static_cast<unsigned char>(std::rand() % 255);
     const unsigned char green = static_cast<unsigned char>(std::rand() % 255);
