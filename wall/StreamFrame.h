@@ -3,6 +3,7 @@
 // window paints only the frame-rate overlay and the description, keeps the
 // binding informed of where it stands, and is worked with mouse and keys.
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 
 #include <cstdint>
 
@@ -65,6 +66,12 @@ private:
     // A Ctrl-drag started with the pan start values above set: only then may a
     // Ctrl-drag motion re-attach the window (StreamFrameInput.cpp).
     bool m_panning = false;
+    // A left press without Ctrl waits to become a drag of the window: the move
+    // begins only once the pointer has gone past the drag threshold with the
+    // button held, from where the button went down (on the desktop). A click
+    // stays a click, and the keys and double-click after it reach the window.
+    bool m_dragPressed = false;
+    wxPoint m_dragPress;
     // The pending bookkeeping comes from a move (perhaps a drag in progress),
     // not only from a resize.
     bool m_moved = false;

@@ -18,6 +18,7 @@
 #include "StreamToolTip.h"
 #include "WallState.h"
 #include "WindowLists.h"
+#include "platform/gui/CaptionDrag.h"
 #include "platform/gui/WindowCalls.h"
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/vwAPIClass.h"
@@ -60,12 +61,30 @@ void StreamFrame::OnMouse(wxMouseEvent& event)
     const bool alt = event.AltDown();
     const wxPoint position = event.GetPosition();
 
+    if (m_dragPressed) {
+        if (event.GetEventType() == wxEVT_MOTION && event.LeftIsDown()) {
+            if (!PastDragThreshold(this, m_dragPress, ClientToScreen(position)))
+                return;
+            m_dragPressed = false;
+            // From the press point: the window keeps its place under the
+            // pointer, as if its caption had been grabbed there.
+            StartCaptionDrag(this, m_dragPress);
+            // A window manager that takes the drag over may report no move until it ends.
+            if (WindowManagerRuns())
+                ReportMovesUntilLeftRelease(this);
+            return;
+        }
+        // Released (or pressed anew) before the pointer went far: a click.
+        if (!event.LeftIsDown() || event.LeftUp() || event.ButtonDown() || event.ButtonDClick())
+            m_dragPressed = false;
+    }
+
     if (event.LeftDown() && !ctrl) {
         m_panning = false;
-        StartCaptionDrag(this, ClientToScreen(position));
-        // A window manager that takes the drag over may report no move until it ends.
-        if (WindowManagerRuns())
-            ReportMovesUntilLeftRelease(this);
+        // Nothing asks for a move yet: a window manager that took the press
+        // for a move would keep the keys and clicks that follow.
+        m_dragPressed = true;
+        m_dragPress = ClientToScreen(position);
         return;
     }
     if (event.LeftDClick()) {

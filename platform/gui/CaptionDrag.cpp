@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "CaptionDrag.h"
 #include "WindowCalls.h"
 
 namespace {
@@ -60,6 +61,9 @@ void FollowPointer(wxTopLevelWindow* window, const wxPoint& screenPosition)
     window->Bind(wxEVT_LEFT_UP, &OnDragRelease);
     window->Bind(wxEVT_MOUSE_CAPTURE_LOST, &OnDragCaptureLost);
     window->CaptureMouse();
+    // The pointer may be past the press already: the window catches up at once.
+    if (wxGetMouseState().LeftIsDown())
+        window->Move(wxGetMousePosition() - g_drag.grabOffset);
 }
 
 }  // namespace
@@ -82,4 +86,13 @@ void StartCaptionDrag(wxTopLevelWindow* window, const wxPoint& screenPosition)
         return;
     }
     FollowPointer(window, screenPosition);
+}
+
+bool PastDragThreshold(wxWindow* window, const wxPoint& press, const wxPoint& now)
+{
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (!widget)
+        return false;
+    // Only the distance counts, so desktop coordinates do as well as the widget's.
+    return gtk_drag_check_threshold(widget, press.x, press.y, now.x, now.y);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "OperatorSession.h"
 
@@ -15,6 +16,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kLeft = 100, kTop = 200, kWidth = 640, kHeight = 480;
+// Longer than the toolkit's double-click time (400 ms unless set otherwise).
+constexpr auto kPastDoubleClick = 600ms;
 
 class StreamWindowKeysTest : public OperatorTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -87,6 +90,76 @@ TEST_P(StreamWindowKeysTest, ArrowsMoveShiftArrowsResizeAndEnterSwitchesTheBorde
     Keys("Return");
     EXPECT_TRUE(WaitFor([&] { return Decorations(window) != 0; }, 5s))
         << Shell("xprop -id " + std::to_string(window.id) + " _MOTIF_WM_HINTS");
+    CloseProgram();
+}
+
+// A window shifted and resized from where it stood first.
+Geometry Shifted(const Geometry& first, int dx, int dy, int dw, int dh)
+{
+    return Geometry{first.x + dx, first.y + dy, first.width + dw, first.height + dh};
+}
+
+// A plain click stays a click: the keys typed after it reach the window, and a
+// click then a double-click switch its border once. Places are measured from
+// where the window stood first, so a window manager's own idea of its size
+// does not blur what the keys did.
+TEST_P(StreamWindowKeysTest, ClicksLoseNoKeysAndADoubleClickSwitchesTheBorder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram(WindowManager()));
+    TopWindow window;
+    ASSERT_NO_FATAL_FAILURE(AddStreamWindow(1, kLeft, kTop, kWidth, kHeight, &window));
+    Geometry first, got;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            first = XwininfoGeometry(window.id);
+            return first.x == kLeft && first.y == kTop;
+        },
+        5s))
+        << first.Text();
+    ASSERT_NO_FATAL_FAILURE(FocusByClick(window));
+
+    // Each round: a click on the window, then the keys, each typed `times` times.
+    struct Round {
+        const char* key;
+        int times;
+        int dx, dy, dw, dh;  // what one key does
+    };
+    const Round rounds[] = {
+        {"Right", 3, 1, 0, 0, 0},       {"Down", 3, 0, 1, 0, 0},        {"Left", 2, -1, 0, 0, 0},
+        {"Up", 2, 0, -1, 0, 0},         {"shift+Right", 3, 0, 0, 1, 0}, {"shift+Down", 3, 0, 0, 0, 1},
+        {"shift+Left", 2, 0, 0, -1, 0}, {"ctrl+Up", 2, 0, 0, 0, -1},    {"Right", 1, 1, 0, 0, 0},
+    };
+    int dx = 0, dy = 0, dw = 0, dh = 0;
+    for (const Round& round : rounds) {
+        // Clicks apart by more than the double-click time: each a single click.
+        std::this_thread::sleep_for(kPastDoubleClick);
+        const Geometry before = XwininfoGeometry(window.id);
+        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(before.x + before.width / 2) + " " +
+                            std::to_string(before.y + before.height / 2) + " click 1"));
+        EXPECT_TRUE(Becomes(window, Shifted(first, dx, dy, dw, dh), &got))
+            << "the click before " << round.key << " moved the window: " << got.Text();
+        for (int i = 0; i < round.times; ++i)
+            Keys(round.key);
+        dx += round.dx * round.times;
+        dy += round.dy * round.times;
+        dw += round.dw * round.times;
+        dh += round.dh * round.times;
+        EXPECT_TRUE(Becomes(window, Shifted(first, dx, dy, dw, dh), &got))
+            << round.times << " x " << round.key << " after a click: " << got.Text();
+    }
+
+    // A click, then a double-click: the bordered form; another double-click: borderless again.
+    const Geometry now = XwininfoGeometry(window.id);
+    const std::string middle = std::to_string(now.x + now.width / 2) + " " + std::to_string(now.y + now.height / 2);
+    ASSERT_TRUE(Xdotool("mousemove --sync " + middle + " click 1"));
+    std::this_thread::sleep_for(kPastDoubleClick);  // the next two clicks are a pair of their own
+    ASSERT_TRUE(Xdotool("mousemove --sync " + middle + " click --repeat 2 --delay 60 1"));
+    EXPECT_TRUE(WaitFor([&] { return Decorations(window) != 0; }, 5s)) << "a double-click gave no border";
+    std::this_thread::sleep_for(kPastDoubleClick);
+    const Geometry bordered = XwininfoGeometry(window.id);
+    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(bordered.x + bordered.width / 2) + " " +
+                        std::to_string(bordered.y + bordered.height / 2) + " click --repeat 2 --delay 60 1"));
+    EXPECT_TRUE(WaitFor([&] { return Decorations(window) == 0; }, 5s)) << "a second double-click kept the border";
     CloseProgram();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -81,6 +82,57 @@ TEST_P(StreamWindowDragTest, LabelsOfTheOutputsUnderTheWindowShowUntilTheButtonI
     const Geometry dropped{dropX - kWidth / 2, kTop, kWidth, kHeight};
     Geometry got;
     EXPECT_TRUE(WaitFor([&] { return (got = XwininfoGeometry(window.id)) == dropped; }, 5s)) << got.Text();
+    CloseProgram();
+}
+
+// The window follows the pointer as a caption drag does: wherever the button
+// went down, it stays under the pointer, so the window moves by exactly the
+// pointer's distance, whether the pointer went far in big steps or only a few
+// pixels one at a time (the first pixels too). Places are measured from where
+// the window stood before each drag.
+TEST_P(StreamWindowDragTest, TheWindowMovesByThePointersDistance)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram(GetParam()));
+    TopWindow window;
+    ASSERT_NO_FATAL_FAILURE(AddStreamWindow(1, kLeft, kTop, kWidth, kHeight, &window));
+    Geometry before;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            before = XwininfoGeometry(window.id);
+            return before.x == kLeft && before.y == kTop;
+        },
+        5s))
+        << before.Text();
+
+    struct Drag {
+        int grabX, grabY;  // where the button goes down, from the window's top-left corner
+        int dx, dy;        // how far the pointer goes
+        int step;          // pixels per pointer move, along the longer axis
+    };
+    const Drag drags[] = {
+        {320, 240, 40, 0, 1}, {100, 50, 0, -25, 1},     {600, 400, -30, 18, 2},
+        {20, 20, 12, 12, 1},  {320, 240, 700, 350, 35}, {500, 100, -650, -300, 30},
+    };
+    for (const Drag& drag : drags) {
+        const std::string what = "drag by (" + std::to_string(drag.dx) + "," + std::to_string(drag.dy) +
+                                 ") in steps of " + std::to_string(drag.step) + ": ";
+        const int fromX = before.x + drag.grabX, fromY = before.y + drag.grabY;
+        ASSERT_TRUE(Xdotool("mousemove --sync " + Point(fromX, fromY)));
+        ASSERT_TRUE(Xdotool("mousedown 1"));
+        const int steps = std::max(1, std::max(std::abs(drag.dx), std::abs(drag.dy)) / drag.step);
+        for (int i = 1; i <= steps; ++i) {
+            Xdotool("mousemove --sync " + Point(fromX + drag.dx * i / steps, fromY + drag.dy * i / steps));
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(Xdotool("mouseup 1"));
+        const Geometry expected{before.x + drag.dx, before.y + drag.dy, before.width, before.height};
+        Geometry got;
+        EXPECT_TRUE(WaitFor([&] { return (got = XwininfoGeometry(window.id)) == expected; }, 5s))
+            << what << "from " << before.Text() << " to " << got.Text() << ", not " << expected.Text();
+        before = got;
+        // The next press is not a double-click with this release.
+        std::this_thread::sleep_for(500ms);
+    }
     CloseProgram();
 }
 
