@@ -14,6 +14,7 @@
 
 #include "app/tsFrame.h"
 #include "app/tsIcon.h"
+#include "platform/gui/PressPairing.h"
 #include "remote/CycleMode.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/WallState.h"
@@ -185,6 +186,42 @@ TEST_F(TrayIconTest, DoubleClickShowsThenHides)
     EXPECT_TRUE(g_mainFrame->IsShown());
     Icon().ProcessEvent(click);
     EXPECT_FALSE(g_mainFrame->IsShown());
+}
+
+// Presses as the icon reports them one by one: (server time in ms, x, y).
+TEST(PressPairingTest, TwoPressesCloseInTimeAndPlaceMakeOneDoubleClick)
+{
+    struct Press {
+        std::uint32_t time;
+        int x, y;
+    };
+    const struct {
+        const char* what;
+        std::vector<Press> presses;
+        std::vector<bool> completes;
+    } cases[] = {
+        {"a single press", {{1000, 10, 10}}, {false}},
+        {"two within the time", {{1000, 10, 10}, {1150, 10, 10}}, {false, true}},
+        {"exactly the time apart", {{1000, 10, 10}, {1400, 10, 10}}, {false, true}},
+        {"too slow: the second waits for a third",
+         {{1000, 10, 10}, {1401, 10, 10}, {1600, 10, 10}},
+         {false, false, true}},
+        {"a third press starts a new pair",
+         {{1000, 10, 10}, {1100, 10, 10}, {1200, 10, 10}, {1300, 10, 10}},
+         {false, true, false, true}},
+        {"within the distance", {{1000, 10, 10}, {1100, 15, 5}}, {false, true}},
+        {"too far apart", {{1000, 10, 10}, {1100, 16, 10}, {1200, 16, 17}}, {false, false, false}},
+        {"the server clock wraps round", {{0xFFFFFF00u, 10, 10}, {0x40u, 10, 10}}, {false, true}},
+        {"a clock that goes back", {{5000, 10, 10}, {4900, 10, 10}}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressPairing pairing;
+        std::vector<bool> completes;
+        for (const Press& p : c.presses)
+            completes.push_back(pairing.TakePress(p.time, p.x, p.y, 400, 5));
+        EXPECT_EQ(completes, c.completes);
+    }
 }
 
 TEST_F(TrayIconTest, ExitReleasesTheCycleTimerFirstAndQueuesTheClose)
