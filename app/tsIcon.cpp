@@ -82,7 +82,7 @@ wxMenu* tsIcon::BuildMenu() const
     menu->AppendCheckItem(TRAY_TRIPLE_OVERLAY_16, "Triple Overlay (16-bit)");
     menu->AppendCheckItem(TRAY_TRIPLE_OVERLAY_32, "Triple Overlay (32-bit)");
     menu->AppendSeparator();
-    menu->Append(TRAY_EXIT, "Exit Panoply-Manager");
+    menu->AppendCheckItem(TRAY_EXIT, "Exit Panoply-Manager");
 
     // The desktop-mode ids are the modes themselves; an unknown mode checks nothing.
     const DesktopMode mode = binding->GetDesktopMode();

@@ -55,12 +55,18 @@ TEST_F(TrayIconTest, MenuListsTheModesInOrderWithTheirIds)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->GetTitle(), "Kestrova Panoply-Manager");
     std::vector<std::pair<int, std::string>> items;
-    for (const wxMenuItem* item : menu->GetMenuItems())
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
         items.emplace_back(item->IsSeparator() ? -2 : item->GetId(), item->GetItemLabelText().utf8_string());
+        // Every item is a check item, the exit as well (never checked).
+        if (!item->IsSeparator() && item->GetId() != wxID_NONE) {
+            EXPECT_TRUE(item->IsCheckable()) << item->GetItemLabelText();
+        }
+    }
     // On GTK the title is an item of its own (no id), set off by a separator.
     if (items.size() > 2 && items[0] == std::make_pair(int(wxID_NONE), std::string("Kestrova Panoply-Manager")) &&
         items[1].first == -2)
         items.erase(items.begin(), items.begin() + 2);
+    EXPECT_FALSE(menu->IsChecked(TRAY_EXIT));
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "Static"},
         {1, "Dynamic 16MB"},
