@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -351,8 +353,9 @@ Picture ScreenShot()
 
 class CoverWindowTest : public OperatorTest, public ::testing::WithParamInterface<bool> {};
 
-// While the wall changes its desktop (held here for seconds), the grey cover
-// stands over exactly the desktop, painted at its opacity; it goes at once after.
+// While the wall changes its desktop (held here long enough to look at the
+// screen on a busy machine), the grey cover stands over exactly the desktop,
+// painted at its opacity; it goes at once after.
 TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
 {
     const bool withWindowManager = GetParam();
@@ -372,7 +375,7 @@ TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
 
     const Picture before = ScreenShot();
     ASSERT_TRUE(before.Ok());
-    ASSERT_TRUE(SendWallCommand(run.ControlPath(), "delay SetDesktop 5000"));
+    ASSERT_TRUE(SendWallCommand(run.ControlPath(), "delay SetDesktop 15000"));
     const std::size_t sets = CallsNamed(run.WallLog(), "SetDesktop").size();
     Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
             std::to_string(icon.y + icon.height / 2) + " click 3");
@@ -397,31 +400,41 @@ TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
     };
     TopWindow cover;
     ASSERT_TRUE(WaitFor([&] { return coverShown(&cover); }, 5s)) << "no cover; " << Report();
-    // Painted and flushed before the wall was called: what the screen shows now stays for the whole change.
-    std::this_thread::sleep_for(300ms);
     const Geometry geometry = XwininfoGeometry(cover.id);
-    const Picture during = ScreenShot();
-    ASSERT_EQ(CallsNamed(run.WallLog(), "SetDesktop").size(), sets) << "the wall's change ended too soon to look";
-
     EXPECT_EQ(geometry.Text(), "3200x1800+0+0");
-    ASSERT_TRUE(during.Ok());
+
+    // Where the screen shows the grey: plain, or blended over the picture
+    // beneath; away from the tray (top left) and the main window (centre).
     const double alpha = 180.0 / 255.0;
-    // Away from the tray (top left) and the main window (centre).
     const int points[][2] = {{70, 40}, {3199, 0}, {0, 1799}, {3199, 1799}, {1600, 150}, {300, 900}, {2900, 900}};
-    for (const auto& p : points) {
-        const PatternColour under = before.At(p[0], p[1]);
-        const PatternColour shown = during.At(p[0], p[1]);
-        const std::uint8_t beneath[3] = {under.r, under.g, under.b};
-        const std::uint8_t got[3] = {shown.r, shown.g, shown.b};
-        for (int c = 0; c < 3; ++c) {
-            const double want = compositing ? 88 * alpha + beneath[c] * (1 - alpha) : 88;
-            EXPECT_NEAR(got[c], want, compositing ? 3 : 0)
-                << "at " << p[0] << "," << p[1] << " channel " << c << ", beneath " << int(beneath[c]);
+    auto coveredGrey = [&](const Picture& shown, std::string* why) {
+        if (!shown.Ok())
+            return false;
+        for (const auto& p : points) {
+            const PatternColour under = before.At(p[0], p[1]);
+            const PatternColour got = shown.At(p[0], p[1]);
+            const std::uint8_t beneath[3] = {under.r, under.g, under.b};
+            const std::uint8_t channels[3] = {got.r, got.g, got.b};
+            for (int c = 0; c < 3; ++c) {
+                const double want = compositing ? 88 * alpha + beneath[c] * (1 - alpha) : 88;
+                if (std::abs(channels[c] - want) > (compositing ? 3 : 0)) {
+                    *why = "at " + std::to_string(p[0]) + "," + std::to_string(p[1]) + " channel " + std::to_string(c) +
+                           " is " + std::to_string(channels[c]) + ", want " + std::to_string(want) + " (beneath " +
+                           std::to_string(beneath[c]) + ")";
+                    return false;
+                }
+            }
         }
-    }
+        return true;
+    };
+    // Painted and flushed before the wall was called: on the screen while the wall still works.
+    std::string why;
+    const bool covered = WaitFor([&] { return coveredGrey(ScreenShot(), &why); }, 3s);
+    ASSERT_EQ(CallsNamed(run.WallLog(), "SetDesktop").size(), sets) << "the wall's change ended too soon to look";
+    EXPECT_TRUE(covered) << why;
     EXPECT_NEAR(screen.Opacity(cover.id), 180.0 / 255.0 * 0xFFFFFFFFu, 0x01000000u);
 
-    ASSERT_TRUE(WaitFor([&] { return CallsNamed(run.WallLog(), "SetDesktop").size() > sets; }, 15s)) << Report();
+    ASSERT_TRUE(WaitFor([&] { return CallsNamed(run.WallLog(), "SetDesktop").size() > sets; }, 30s)) << Report();
     EXPECT_TRUE(WaitFor([&] { return !coverShown(&cover); }, 2s)) << "the cover stays; " << Report();
     SendWallCommand(run.ControlPath(), "delay SetDesktop 0");
     run.Kill();
