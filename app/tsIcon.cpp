@@ -3,7 +3,10 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include <chrono>
+
 #include "app/tsFrame.h"
+#include "platform/gui/PaintedShow.h"
 #include "remote/CycleMode.h"
 #include "wall/WindowTransparency.h"
 #include "wallapi/VwCodeTables.h"
@@ -43,6 +46,7 @@ void RaiseMainWindowIfShown()
 // clang-format off
 wxBEGIN_EVENT_TABLE(tsIcon, wxTaskBarIcon)
     EVT_TASKBAR_LEFT_DCLICK(tsIcon::OnLeftDoubleClick)
+    EVT_TASKBAR_LEFT_DOWN(tsIcon::OnLeftDown)
     EVT_TASKBAR_RIGHT_DOWN(tsIcon::OnRightDown)
     EVT_MENU(TRAY_STATIC, tsIcon::OnStatic)
     EVT_MENU(TRAY_DYNAMIC_16MB, tsIcon::OnDynamic16)
@@ -78,7 +82,7 @@ wxMenu* tsIcon::BuildMenu() const
     menu->AppendCheckItem(TRAY_TRIPLE_OVERLAY_16, "Triple Overlay (16-bit)");
     menu->AppendCheckItem(TRAY_TRIPLE_OVERLAY_32, "Triple Overlay (32-bit)");
     menu->AppendSeparator();
-    menu->Append(TRAY_EXIT, "Exit Panoply-Manager");
+    menu->AppendCheckItem(TRAY_EXIT, "Exit Panoply-Manager");
 
     // The desktop-mode ids are the modes themselves; an unknown mode checks nothing.
     const DesktopMode mode = binding->GetDesktopMode();
@@ -94,6 +98,14 @@ void tsIcon::OnLeftDoubleClick(wxTaskBarIconEvent&)
 {
     if (g_mainFrame)
         g_mainFrame->Show(!g_mainFrame->IsShown());
+}
+
+void tsIcon::OnLeftDown(wxTaskBarIconEvent&)
+{
+    if (m_presses.TakeCurrentPress()) {
+        wxTaskBarIconEvent doubleClick(wxEVT_TASKBAR_LEFT_DCLICK, this);
+        ProcessEvent(doubleClick);
+    }
 }
 
 void tsIcon::OnRightDown(wxTaskBarIconEvent&)
@@ -147,13 +159,15 @@ void ChangeDesktopMode(int choice)
     vwAPIClass* binding = g_vwAPI;
     if (!binding)
         return;
+    // No caption and no border: on GTK the style must say so, or the window
+    // manager frames it and the toolkit shrinks the inside for the frame.
     auto* cover = new wxFrame(nullptr, wxID_ANY, "Input", wxPoint(0, 0),
-                              wxSize(binding->m_desktop.width, binding->m_desktop.height), 0, "frame");
+                              wxSize(binding->m_desktop.width, binding->m_desktop.height), wxBORDER_NONE, "frame");
     cover->SetBackgroundColour(wxColour(88, 88, 88));
     SetWindowTransparency(cover, 180);
-    cover->Show();
-    // The library blocks this thread while it works: the cover is drawn first.
-    cover->Update();
+    // The library blocks this thread while it works: the cover is on the
+    // screen, painted, before it is called.
+    ShowPaintedNow(cover, std::chrono::milliseconds(1000));
 
     if (choice >= DESKTOP_STATIC && choice <= DESKTOP_DYNAMIC_XY) {
         binding->SetDesktopMode(choice);
@@ -162,8 +176,10 @@ void ChangeDesktopMode(int choice)
     }
     binding->ApplyDesktop();
 
-    // At once, not at the next idle time.
+    // At once, not at the next idle time, and off the screen before the
+    // operator's next look.
     delete cover;
+    FlushToScreen();
     if (g_mainFrame) {
         g_mainFrame->RefreshInputList(false);
         RaiseMainWindowIfShown();

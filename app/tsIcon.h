@@ -4,6 +4,8 @@
 // wall desktop's mode and overlay mode are switched.
 #include <wx/taskbar.h>
 
+#include "platform/gui/PressPairing.h"
+
 class wxMenu;
 
 // Ids of the tray menu's items. The overlay items' ids do not follow their
@@ -39,6 +41,9 @@ public:
     void DestroyAfterMenu(wxWindow* owner) { m_destroyAfterMenu = owner; }
 
     void OnLeftDoubleClick(wxTaskBarIconEvent& event);
+    // On GTK the icon reports each press alone (and as a double-click while
+    // no press is handled): two in the double-click time make one double-click.
+    void OnLeftDown(wxTaskBarIconEvent& event);
     void OnRightDown(wxTaskBarIconEvent& event);
     void OnStatic(wxCommandEvent& event);
     void OnDynamic16(wxCommandEvent& event);
@@ -56,6 +61,7 @@ public:
 private:
     bool m_menuShown = false;
     wxWindow* m_destroyAfterMenu = nullptr;
+    PressPairing m_presses;
 
     wxDECLARE_EVENT_TABLE();
 };

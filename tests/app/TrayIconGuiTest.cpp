@@ -14,6 +14,7 @@
 
 #include "app/tsFrame.h"
 #include "app/tsIcon.h"
+#include "platform/gui/PressPairing.h"
 #include "remote/CycleMode.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/WallState.h"
@@ -54,12 +55,18 @@ TEST_F(TrayIconTest, MenuListsTheModesInOrderWithTheirIds)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->GetTitle(), "Kestrova Panoply-Manager");
     std::vector<std::pair<int, std::string>> items;
-    for (const wxMenuItem* item : menu->GetMenuItems())
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
         items.emplace_back(item->IsSeparator() ? -2 : item->GetId(), item->GetItemLabelText().utf8_string());
+        // Every item is a check item, the exit as well (never checked).
+        if (!item->IsSeparator() && item->GetId() != wxID_NONE) {
+            EXPECT_TRUE(item->IsCheckable()) << item->GetItemLabelText();
+        }
+    }
     // On GTK the title is an item of its own (no id), set off by a separator.
     if (items.size() > 2 && items[0] == std::make_pair(int(wxID_NONE), std::string("Kestrova Panoply-Manager")) &&
         items[1].first == -2)
         items.erase(items.begin(), items.begin() + 2);
+    EXPECT_FALSE(menu->IsChecked(TRAY_EXIT));
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "Static"},
         {1, "Dynamic 16MB"},
@@ -185,6 +192,42 @@ TEST_F(TrayIconTest, DoubleClickShowsThenHides)
     EXPECT_TRUE(g_mainFrame->IsShown());
     Icon().ProcessEvent(click);
     EXPECT_FALSE(g_mainFrame->IsShown());
+}
+
+// Presses as the icon reports them one by one: (server time in ms, x, y).
+TEST(PressPairingTest, TwoPressesCloseInTimeAndPlaceMakeOneDoubleClick)
+{
+    struct Press {
+        std::uint32_t time;
+        int x, y;
+    };
+    const struct {
+        const char* what;
+        std::vector<Press> presses;
+        std::vector<bool> completes;
+    } cases[] = {
+        {"a single press", {{1000, 10, 10}}, {false}},
+        {"two within the time", {{1000, 10, 10}, {1150, 10, 10}}, {false, true}},
+        {"exactly the time apart", {{1000, 10, 10}, {1400, 10, 10}}, {false, true}},
+        {"too slow: the second waits for a third",
+         {{1000, 10, 10}, {1401, 10, 10}, {1600, 10, 10}},
+         {false, false, true}},
+        {"a third press starts a new pair",
+         {{1000, 10, 10}, {1100, 10, 10}, {1200, 10, 10}, {1300, 10, 10}},
+         {false, true, false, true}},
+        {"within the distance", {{1000, 10, 10}, {1100, 15, 5}}, {false, true}},
+        {"too far apart", {{1000, 10, 10}, {1100, 16, 10}, {1200, 16, 17}}, {false, false, false}},
+        {"the server clock wraps round", {{0xFFFFFF00u, 10, 10}, {0x40u, 10, 10}}, {false, true}},
+        {"a clock that goes back", {{5000, 10, 10}, {4900, 10, 10}}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressPairing pairing;
+        std::vector<bool> completes;
+        for (const Press& p : c.presses)
+            completes.push_back(pairing.TakePress(p.time, p.x, p.y, 400, 5));
+        EXPECT_EQ(completes, c.completes);
+    }
 }
 
 TEST_F(TrayIconTest, ExitReleasesTheCycleTimerFirstAndQueuesTheClose)

@@ -1,15 +1,24 @@
 // The tray icon as an operator uses it: a system tray runs on a display of the
 // test's own, the operator right-clicks the program's icon in it, picks an
-// overlay mode from the menu with the keys, and the wall gets that desktop once.
+// overlay mode from the menu with the keys, and the wall gets that desktop once;
+// a double-click on the icon shows or hides the main window and a single click
+// does nothing; the grey cover stands over the whole desktop while the wall
+// changes it; the menu's exit ends the program without a complaint.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +26,7 @@
 
 #include "OperatorSession.h"
 #include "tests/support/SimulatedWall.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -168,5 +178,271 @@ TEST_F(TrayIconRun, TestEndingWhileTheMenuIsOpenEndsCleanlyOnceItCloses)
     ASSERT_TRUE(end.ended) << Report();
     EXPECT_TRUE(end.exited && end.code == 0) << end.Describe();
 }
+
+// The program's main window is mapped, as the X server has it.
+bool MainWindowMapped(X11Windows& screen, pid_t pid)
+{
+    for (const TopWindow& w : screen.WindowsOf(pid, true))
+        if (w.title == kMainTitle)
+            return w.viewable;
+    return false;
+}
+
+// The condition holds at every look for the whole time.
+bool HoldsFor(const std::function<bool()>& condition, std::chrono::milliseconds time)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!condition())
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+// GTK's double-click time is 400 ms unless a settings daemon says otherwise
+// (none runs on the test's display): presses 100 ms apart make a double-click,
+// and a second and a half lets any late reaction to a single press show.
+constexpr auto kLongerThanDoubleClick = 1500ms;
+
+struct TrayCase {
+    bool windowManager;
+    bool cycleMode;  // "/cycle": the main window starts hidden
+};
+
+class TrayIconSession : public OperatorTest, public ::testing::WithParamInterface<TrayCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OperatorTest::SetUp());
+        if (GetParam().windowManager) {
+            ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+        }
+        tray = std::make_unique<SystemTray>();
+        ASSERT_TRUE(tray->Started()) << "trayer did not start (scripts/deps installs it)";
+        ProgramOptions options;
+        options.wallConfig = TestWallPath("default-like.ini");
+        if (GetParam().cycleMode) {
+            // One section without windows: the first run only asks for the placement.
+            std::filesystem::create_directories(run.ProgramFolder() + "/Cycling");
+            std::ofstream(run.ProgramFolder() + "/Cycling/Tests.ini", std::ios::binary)
+                << "[General]\r\nSectionCount=1\r\nCycleTime=600\r\nDelay=0\r\n[Test1]\r\n";
+            options.fromProgramFolder = true;
+            options.arguments = {"/cycle"};
+            std::string error;
+            ASSERT_TRUE(run.Start(options, &error)) << error;
+            TopWindow box;
+            ASSERT_TRUE(WaitForWindow("Panoply-Manager ** Place Windows **", 20s, &box)) << Report();
+            Xdotool("windowfocus --sync " + std::to_string(box.id));
+            Keys("Return");
+            ASSERT_TRUE(WaitFor([&] { return ShownWindows("Panoply-Manager ** Place Windows **").empty(); }, 5s))
+                << Report();
+            ASSERT_FALSE(MainWindowMapped(screen, run.Pid())) << "the cycle mode shows the main window; " << Report();
+            for (const TopWindow& w : screen.WindowsOf(run.Pid(), true))
+                if (w.title == kMainTitle)
+                    main = w;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(StartWith(options));
+            ASSERT_TRUE(WaitFor([&] { return screen.Opacity(main.id) == 0xFFFFFFFFu; }, 10s))
+                << "the main window does not fade in; " << Report();
+        }
+        ASSERT_NE(main.id, 0u) << Report();
+        ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
+    }
+
+    void ClickIcon(int button, int presses)
+    {
+        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
+                            std::to_string(icon.y + icon.height / 2) + " click --repeat " + std::to_string(presses) +
+                            " --delay 100 " + std::to_string(button)));
+    }
+
+    bool Mapped() { return MainWindowMapped(screen, run.Pid()); }
+
+    std::unique_ptr<SystemTray> tray;
+    Box icon;
+};
+
+TEST_P(TrayIconSession, ADoubleClickTogglesTheMainWindowOnceAndASingleClickDoesNothing)
+{
+    const bool startedShown = !GetParam().cycleMode;
+    ASSERT_EQ(Mapped(), startedShown) << Report();
+
+    ClickIcon(1, 1);
+    EXPECT_TRUE(HoldsFor([&] { return Mapped() == startedShown; }, kLongerThanDoubleClick))
+        << "a single click toggled the main window; " << Report();
+
+    // Toggled once, and it stays so: not shown and hidden again by the second press.
+    for (const bool shown : {!startedShown, startedShown}) {
+        SCOPED_TRACE(shown ? "double-click to show" : "double-click to hide");
+        ClickIcon(1, 2);
+        ASSERT_TRUE(WaitFor([&] { return Mapped() == shown; }, 5s)) << Report();
+        EXPECT_TRUE(HoldsFor([&] { return Mapped() == shown; }, kLongerThanDoubleClick))
+            << "the double-click toggled the main window more than once; " << Report();
+        // Shown by the icon it is opaque, never faded in.
+        if (shown) {
+            EXPECT_EQ(screen.Opacity(main.id), 0xFFFFFFFFu);
+        }
+    }
+    EXPECT_TRUE(run.Running()) << Report();
+}
+
+TEST_P(TrayIconSession, TheMenusExitEndsTheProgramWithoutToolkitComplaints)
+{
+    ClickIcon(3, 1);
+    TopWindow menu;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title != kMainTitle && w.height > 200) {
+                    menu = w;
+                    return true;
+                }
+            return false;
+        },
+        10s))
+        << "no menu; " << Report();
+    // The last item, "Exit Panoply-Manager".
+    Xdotool("key --delay 80 End Return");
+    const ProgramEnd end = run.WaitForExit(20s);
+    ASSERT_TRUE(end.ended) << Report();
+    EXPECT_TRUE(end.exited && end.code == 0) << end.Describe();
+    // Nothing of the menu or the icon is used after it has gone.
+    std::istringstream errors(run.ProgramErrors());
+    for (std::string line; std::getline(errors, line);) {
+        EXPECT_EQ(line.find("CRITICAL"), std::string::npos) << line;
+        EXPECT_EQ(line.find("g_object_unref"), std::string::npos) << line;
+    }
+    const std::vector<LoggedCall> calls = run.WallLog();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().name, "FreeVWAPI");
+}
+
+INSTANTIATE_TEST_SUITE_P(, TrayIconSession,
+                         ::testing::Values(TrayCase{false, false}, TrayCase{true, false}, TrayCase{false, true},
+                                           TrayCase{true, true}),
+                         [](const ::testing::TestParamInfo<TrayCase>& info) {
+                             return std::string(info.param.cycleMode ? "CycleMode" : "NormalStart") +
+                                    (info.param.windowManager ? "WithWindowManager" : "WithoutWindowManager");
+                         });
+
+// Writes one line to the simulated wall's control FIFO once the wall reads it.
+bool SendWallCommand(const std::string& fifo, const std::string& line)
+{
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    do {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            const std::string text = line + "\n";
+            const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            close(fd);
+            return written;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+Picture ScreenShot()
+{
+    TempDir folder;
+    const std::string file = folder.File("root.ppm");
+    Shell("import -window root -depth 8 ppm:" + file + " 2>/dev/null");
+    return ReadPpm(file);
+}
+
+class CoverWindowTest : public OperatorTest, public ::testing::WithParamInterface<bool> {};
+
+// While the wall changes its desktop (held here long enough to look at the
+// screen on a busy machine), the grey cover stands over exactly the desktop,
+// painted at its opacity; it goes at once after.
+TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
+{
+    const bool withWindowManager = GetParam();
+    if (withWindowManager) {
+        ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+    }
+    // Compositing blends the cover over what lies beneath; without it the grey is plain.
+    const bool compositing = withWindowManager && display.Manager() == WindowManagerKind::Xfwm4;
+    SystemTray tray;
+    ASSERT_TRUE(tray.Started());
+    ProgramOptions options;
+    options.wallConfig = TestWallPath("smaller-desktop.ini");  // 3200 x 1800 on the 3840 x 2160 screen
+    ASSERT_NO_FATAL_FAILURE(StartWith(options));
+    ASSERT_TRUE(WaitFor([&] { return screen.Opacity(main.id) == 0xFFFFFFFFu; }, 10s)) << Report();
+    Box icon;
+    ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
+
+    const Picture before = ScreenShot();
+    ASSERT_TRUE(before.Ok());
+    ASSERT_TRUE(SendWallCommand(run.ControlPath(), "delay SetDesktop 15000"));
+    const std::size_t sets = CallsNamed(run.WallLog(), "SetDesktop").size();
+    Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
+            std::to_string(icon.y + icon.height / 2) + " click 3");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title != kMainTitle && w.height > 200)
+                    return true;
+            return false;
+        },
+        10s))
+        << "no menu; " << Report();
+    Xdotool("key --delay 80 End Up Up Up Up Return");  // "Double Overlay (16-bit)"
+
+    auto coverShown = [&](TopWindow* cover) {
+        for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+            if (w.title == "Input" && w.width > 1000) {
+                *cover = w;
+                return true;
+            }
+        return false;
+    };
+    TopWindow cover;
+    ASSERT_TRUE(WaitFor([&] { return coverShown(&cover); }, 5s)) << "no cover; " << Report();
+    const Geometry geometry = XwininfoGeometry(cover.id);
+    EXPECT_EQ(geometry.Text(), "3200x1800+0+0");
+
+    // Where the screen shows the grey: plain, or blended over the picture
+    // beneath; away from the tray (top left) and the main window (centre).
+    const double alpha = 180.0 / 255.0;
+    const int points[][2] = {{70, 40}, {3199, 0}, {0, 1799}, {3199, 1799}, {1600, 150}, {300, 900}, {2900, 900}};
+    auto coveredGrey = [&](const Picture& shown, std::string* why) {
+        if (!shown.Ok())
+            return false;
+        for (const auto& p : points) {
+            const PatternColour under = before.At(p[0], p[1]);
+            const PatternColour got = shown.At(p[0], p[1]);
+            const std::uint8_t beneath[3] = {under.r, under.g, under.b};
+            const std::uint8_t channels[3] = {got.r, got.g, got.b};
+            for (int c = 0; c < 3; ++c) {
+                const double want = compositing ? 88 * alpha + beneath[c] * (1 - alpha) : 88;
+                if (std::abs(channels[c] - want) > (compositing ? 3 : 0)) {
+                    *why = "at " + std::to_string(p[0]) + "," + std::to_string(p[1]) + " channel " + std::to_string(c) +
+                           " is " + std::to_string(channels[c]) + ", want " + std::to_string(want) + " (beneath " +
+                           std::to_string(beneath[c]) + ")";
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Painted and flushed before the wall was called: on the screen while the wall still works.
+    std::string why;
+    const bool covered = WaitFor([&] { return coveredGrey(ScreenShot(), &why); }, 3s);
+    ASSERT_EQ(CallsNamed(run.WallLog(), "SetDesktop").size(), sets) << "the wall's change ended too soon to look";
+    EXPECT_TRUE(covered) << why;
+    EXPECT_NEAR(screen.Opacity(cover.id), 180.0 / 255.0 * 0xFFFFFFFFu, 0x01000000u);
+
+    ASSERT_TRUE(WaitFor([&] { return CallsNamed(run.WallLog(), "SetDesktop").size() > sets; }, 30s)) << Report();
+    EXPECT_TRUE(WaitFor([&] { return !coverShown(&cover); }, 2s)) << "the cover stays; " << Report();
+    SendWallCommand(run.ControlPath(), "delay SetDesktop 0");
+    run.Kill();
+}
+
+INSTANTIATE_TEST_SUITE_P(, CoverWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
+                         });
 
 }  // namespace
