@@ -155,8 +155,16 @@ TEST_P(StreamWindowKeysTest, ClicksLoseNoKeysAndADoubleClickSwitchesTheBorder)
     std::this_thread::sleep_for(kPastDoubleClick);  // the next two clicks are a pair of their own
     ASSERT_TRUE(Xdotool("mousemove --sync " + middle + " click --repeat 2 --delay 60 1"));
     EXPECT_TRUE(WaitFor([&] { return Decorations(window) != 0; }, 5s)) << "a double-click gave no border";
-    std::this_thread::sleep_for(kPastDoubleClick);
-    const Geometry bordered = XwininfoGeometry(window.id);
+    // Where the window manager put the bordered window, once it stays there.
+    Geometry bordered;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            bordered = XwininfoGeometry(window.id);
+            std::this_thread::sleep_for(kPastDoubleClick);
+            return XwininfoGeometry(window.id) == bordered;
+        },
+        10s))
+        << bordered.Text();
     ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(bordered.x + bordered.width / 2) + " " +
                         std::to_string(bordered.y + bordered.height / 2) + " click --repeat 2 --delay 60 1"));
     EXPECT_TRUE(WaitFor([&] { return Decorations(window) == 0; }, 5s)) << "a second double-click kept the border";

@@ -272,15 +272,33 @@ TEST_F(StreamFrameInputTest, RightPressReachesTheMenuWhateverTheModifiers)
     EXPECT_EQ(g_menuCalls.size(), 2u);
 }
 
-TEST_F(StreamFrameInputTest, PlainLeftPressDragsTheWindow)
+TEST_F(StreamFrameInputTest, PlainLeftPressDragsTheWindowOncePastTheDragThreshold)
 {
     if (WindowManagerRuns())
         GTEST_SKIP() << "a window manager takes the drag over";
     StreamFrame* frame = Open(kInput, wxPoint(100, 100), wxSize(800, 600));
     const std::size_t mark = Mark();
-    Send(frame, wxEVT_LEFT_DOWN, wxPoint(10, 10), {false, true, true});
-    EXPECT_TRUE(frame->HasCapture()) << "Alt or Shift still drag";
-    Send(frame, wxEVT_LEFT_UP, wxPoint(10, 10));
+    const Modifiers held{false, false, false, true};
+    const Modifiers altShiftHeld{false, true, true, true};
+    struct Case {
+        const char* what;
+        Modifiers press;
+    };
+    for (const Case& c : {Case{"plain", {}}, Case{"Alt or Shift still drag", {false, true, true}}}) {
+        Send(frame, wxEVT_LEFT_DOWN, wxPoint(10, 10), c.press);
+        EXPECT_FALSE(frame->HasCapture()) << c.what << ": a press alone is a click yet";
+        Send(frame, wxEVT_MOTION, wxPoint(11, 10), c.press.alt ? altShiftHeld : held);
+        EXPECT_FALSE(frame->HasCapture()) << c.what << ": a pixel is within any drag threshold";
+        Send(frame, wxEVT_MOTION, wxPoint(210, 10), c.press.alt ? altShiftHeld : held);
+        EXPECT_TRUE(frame->HasCapture()) << c.what << ": 200 pixels are a drag";
+        Send(frame, wxEVT_LEFT_UP, wxPoint(210, 10));
+        EXPECT_FALSE(frame->HasCapture()) << c.what;
+    }
+    // Released within the threshold: a click, and a later motion with the
+    // button held (from a press the window never saw) starts nothing.
+    Send(frame, wxEVT_LEFT_DOWN, wxPoint(10, 10));
+    Send(frame, wxEVT_LEFT_UP, wxPoint(12, 10));
+    Send(frame, wxEVT_MOTION, wxPoint(300, 10), held);
     EXPECT_FALSE(frame->HasCapture());
     EXPECT_TRUE(AttachesSince(mark).empty());
 }
