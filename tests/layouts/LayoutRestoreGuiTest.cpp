@@ -654,6 +654,18 @@ struct FormCase {
     std::vector<std::string> descriptions;  // inputs 0 to 3 afterwards
 };
 
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.file << (c.testMode ? " in test mode" : ""); }
+
+// "Version21c", "Version21cInTestMode", "Headerless", ...
+std::string FormCaseName(const ::testing::TestParamInfo<FormCase>& info)
+{
+    std::string form = info.param.file;
+    form = form.substr(form.find_last_of('-') + 1);
+    form = form.substr(0, form.find('.'));
+    return (form == "headerless" ? std::string("Headerless") : "Version" + form) +
+           (info.param.testMode ? "InTestMode" : "");
+}
+
 class LayoutRestoreFormTest : public LayoutRestoreTest, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(LayoutRestoreFormTest, EachFormSendsTheSettingsItCarriesInItsOwnOrder)
@@ -684,6 +696,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"every-field-20.sav", false, k20, {"", "Desk 33", "Cam 433", ""}},
                       FormCase{"every-field-20.sav", true, k20InTestMode, {"", "Desk 33", "Cam 433", ""}},
                       FormCase{"every-field-headerless.sav", false, kHeaderless, {"", "", "", ""}},
-                      FormCase{"every-field-headerless.sav", true, kHeaderlessInTestMode, {"", "", "", ""}}));
+                      FormCase{"every-field-headerless.sav", true, kHeaderlessInTestMode, {"", "", "", ""}}),
+    FormCaseName);
 
 }  // namespace
