@@ -30,6 +30,8 @@ const char kHeader20[] = "Panoply-Manager 2.0";
 // many characters, line end included; the rest of a longer line stays unread.
 constexpr std::size_t kLineLimit = 99;
 constexpr std::size_t kDescriptionLimit = 99;
+constexpr std::size_t kUserNameLimit = 99;
+constexpr std::size_t kRtspLimit = 254;
 constexpr std::size_t kAddressLimit = 15;
 
 // The line forms and the header-less form, as bits of a set.
@@ -111,14 +113,14 @@ constexpr LayoutField kFields[] = {
     Number("Filtering", &E::filtering, kFrom20),
     Number("Rotation", &E::rotation),
     Special("IPAddress", FieldKind::Address, kFrom21),
-    Text("UserName", FieldKind::Text, &E::userName, 99),
+    Text("UserName", FieldKind::Text, &E::userName, kUserNameLimit),
     Special("Pwd", FieldKind::Password),
     Number("Port", &E::port, kFrom21),
     Number("CameraType", &E::cameraType, kFrom21),
     Number("Protocol", &E::protocol, kFrom21),
     Number("Decoder", &E::decoder, kFrom21),
     Number("Channel", &E::channel, kV21bBit),
-    Text("RTSP", FieldKind::CameraText, &E::rtsp, 254),
+    Text("RTSP", FieldKind::CameraText, &E::rtsp, kRtspLimit),
     Special("Description", FieldKind::Description),
     Flag("ColorDecimation", &E::colorDecimation),
     Number("StreamRegionLeft", &E::regionLeft),
@@ -222,6 +224,7 @@ std::string FileValue(const LayoutField& field, const LayoutWindowEntry& w)
     }
     return std::string();
 }
+
 }  // namespace
 
 // The bytes of a line-form or header-less file, read as text: a CR before an
