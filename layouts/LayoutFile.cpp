@@ -29,16 +29,117 @@ const char kHeader20[] = "Panoply-Manager 2.0";
 // The first line and each description line of a line form are read up to this
 // many characters, line end included; the rest of a longer line stays unread.
 constexpr std::size_t kLineLimit = 99;
+constexpr std::size_t kDescriptionLimit = 99;
 constexpr std::size_t kUserNameLimit = 99;
 constexpr std::size_t kRtspLimit = 254;
-constexpr std::size_t kDescriptionLimit = 99;
 constexpr std::size_t kAddressLimit = 15;
 
-// The number of integers of one record of a line form.
-constexpr int kIntegers20 = 22;
-constexpr int kIntegers21 = 27;
-constexpr int kIntegers21b = 28;
-constexpr int kHeaderlessIntegers = 9;
+// The line forms and the header-less form, as bits of a set.
+enum LineFormBits : unsigned {
+    kHeaderlessBit = 1,
+    kV20Bit = 2,
+    kV21Bit = 4,
+    kV21bBit = 8,
+};
+constexpr unsigned kFrom20 = kV20Bit | kV21Bit | kV21bBit;
+constexpr unsigned kEveryLineForm = kHeaderlessBit | kFrom20;
+constexpr unsigned kFrom21 = kV21Bit | kV21bBit;
+
+// How a value is written as a 2.1c key and read back.
+enum class FieldKind {
+    Number,       // an integer member
+    Address,      // ipAddress: dotted in 2.1c, one integer in the line forms; non-zero marks a camera
+    Text,         // a text member, bounded on reading
+    CameraText,   // the same, and non-empty marks a camera
+    Password,     // written empty, never read
+    Description,  // the form's no-description text when empty
+    Flag,         // a bool member written 1 or 0
+};
+
+// One value of a saved window: its 2.1c key, where the entry keeps it, and
+// the line forms whose records carry it as one of their integers. The order
+// is the order of the 2.1c keys and of a record's integers alike.
+struct LayoutField {
+    const char* key;
+    FieldKind kind;
+    unsigned lineForms;
+    std::int32_t LayoutWindowEntry::*number;
+    std::string LayoutWindowEntry::*text;
+    std::size_t limit;  // texts: the bytes kept on reading
+    bool LayoutWindowEntry::*flag;
+};
+
+constexpr LayoutField Number(const char* key, std::int32_t LayoutWindowEntry::*member, unsigned lineForms = 0)
+{
+    return {key, FieldKind::Number, lineForms, member, nullptr, 0, nullptr};
+}
+constexpr LayoutField Text(const char* key, FieldKind kind, std::string LayoutWindowEntry::*member, std::size_t limit)
+{
+    return {key, kind, 0, nullptr, member, limit, nullptr};
+}
+// Address, password and description: their kind says how they are read and written.
+constexpr LayoutField Special(const char* key, FieldKind kind, unsigned lineForms = 0)
+{
+    return {key, kind, lineForms, nullptr, nullptr, 0, nullptr};
+}
+constexpr LayoutField Flag(const char* key, bool LayoutWindowEntry::*member)
+{
+    return {key, FieldKind::Flag, 0, nullptr, nullptr, 0, member};
+}
+
+using E = LayoutWindowEntry;
+constexpr LayoutField kFields[] = {
+    Number("StreamID", &E::streamId, kEveryLineForm),
+    Number("xPos", &E::xPos, kEveryLineForm),
+    Number("yPos", &E::yPos, kEveryLineForm),
+    Number("Width", &E::width, kEveryLineForm),
+    Number("Height", &E::height, kEveryLineForm),
+    Number("Border", &E::border, kEveryLineForm),
+    Number("Decimation", &E::decimation, kEveryLineForm),
+    Number("PrescaleX", &E::prescaleX, kEveryLineForm),
+    Number("PrescaleY", &E::prescaleY, kEveryLineForm),
+    Number("Brightness", &E::brightness, kFrom20),
+    Number("Contrast", &E::contrast, kFrom20),
+    Number("Saturation", &E::saturation, kFrom20),
+    Number("Hue", &E::hue, kFrom20),
+    Number("CropLeft", &E::cropLeft, kFrom20),
+    Number("CropTop", &E::cropTop, kFrom20),
+    Number("CropRight", &E::cropRight, kFrom20),
+    Number("CropBottom", &E::cropBottom, kFrom20),
+    Number("InputPllRate", &E::inputPllRate, kFrom20),
+    Number("PhaseAdjust", &E::phaseAdjust, kFrom20),
+    Number("CaptureOffsetX", &E::captureOffsetX, kFrom20),
+    Number("CaptureOffsetY", &E::captureOffsetY, kFrom20),
+    Number("Filtering", &E::filtering, kFrom20),
+    Number("Rotation", &E::rotation),
+    Special("IPAddress", FieldKind::Address, kFrom21),
+    Text("UserName", FieldKind::Text, &E::userName, kUserNameLimit),
+    Special("Pwd", FieldKind::Password),
+    Number("Port", &E::port, kFrom21),
+    Number("CameraType", &E::cameraType, kFrom21),
+    Number("Protocol", &E::protocol, kFrom21),
+    Number("Decoder", &E::decoder, kFrom21),
+    Number("Channel", &E::channel, kV21bBit),
+    Text("RTSP", FieldKind::CameraText, &E::rtsp, kRtspLimit),
+    Special("Description", FieldKind::Description),
+    Flag("ColorDecimation", &E::colorDecimation),
+    Number("StreamRegionLeft", &E::regionLeft),
+    Number("StreamRegionTop", &E::regionTop),
+    Number("StreamRegionRight", &E::regionRight),
+    Number("StreamRegionBottom", &E::regionBottom),
+};
+
+constexpr std::size_t IntegersOf(unsigned form)
+{
+    std::size_t count = 0;
+    for (const LayoutField& field : kFields)
+        count += (field.lineForms & form) != 0 ? 1 : 0;
+    return count;
+}
+static_assert(sizeof kFields / sizeof kFields[0] == 38, "a window has 38 keys");
+static_assert(IntegersOf(kHeaderlessBit) == 9 && IntegersOf(kV20Bit) == 22 && IntegersOf(kV21Bit) == 27 &&
+                  IntegersOf(kV21bBit) == 28,
+              "the integers of a record of each line form");
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -46,6 +147,82 @@ std::array<std::uint8_t, 4> AddressBytes(std::uint32_t firstByteLowest)
 {
     return {static_cast<std::uint8_t>(firstByteLowest), static_cast<std::uint8_t>(firstByteLowest >> 8),
             static_cast<std::uint8_t>(firstByteLowest >> 16), static_cast<std::uint8_t>(firstByteLowest >> 24)};
+}
+
+// The bit of a line form or of the header-less form; none for 2.1c.
+unsigned LineFormBit(LayoutForm form)
+{
+    switch (form) {
+    case LayoutForm::Headerless: return kHeaderlessBit;
+    case LayoutForm::V20: return kV20Bit;
+    case LayoutForm::V21: return kV21Bit;
+    case LayoutForm::V21b: return kV21bBit;
+    case LayoutForm::V21c: break;
+    }
+    return 0;
+}
+
+// IPAddress of a 2.1c window: empty or missing is no camera; an address that
+// does not parse still marks a camera window.
+void ReadIniAddress(const KsvUtil::BasicIniFile& ini, const std::string& section, LayoutWindowEntry& entry)
+{
+    std::string address;
+    ini.GetString(section, "IPAddress", address, std::string());
+    address = address.substr(0, kAddressLimit);
+    if (address.empty())
+        return;
+    in_addr parsed{};
+    if (!inet_aton(address.c_str(), &parsed))
+        parsed.s_addr = INADDR_NONE;
+    std::memcpy(entry.ipAddress.data(), &parsed.s_addr, entry.ipAddress.size());  // first byte first
+    if (parsed.s_addr != 0)
+        entry.cameraWindow = true;
+}
+
+// Reads the key of one field of a 2.1c window section into the entry.
+void ReadIniField(const KsvUtil::BasicIniFile& ini, const std::string& section, const LayoutField& field,
+                  LayoutWindowEntry& entry)
+{
+    std::string value;
+    switch (field.kind) {
+    case FieldKind::Number: ini.GetInt(section, field.key, entry.*field.number, 0); break;
+    case FieldKind::Address: ReadIniAddress(ini, section, entry); break;
+    case FieldKind::Text:
+    case FieldKind::CameraText:
+        ini.GetString(section, field.key, value, std::string());
+        entry.*field.text = TextFromFile(value, field.limit);
+        if (field.kind == FieldKind::CameraText && !(entry.*field.text).empty())
+            entry.cameraWindow = true;
+        break;
+    case FieldKind::Password: break;  // read past: a layout never gives a password
+    case FieldKind::Description:
+        ini.GetString(section, field.key, value, std::string());
+        entry.hasDescription = value.substr(0, kDescriptionLimit) != kNoDescription21;
+        if (entry.hasDescription)
+            entry.description = TextFromFile(value, kDescriptionLimit);
+        break;
+    case FieldKind::Flag: ini.GetBool(section, field.key, entry.*field.flag, false); break;
+    }
+}
+
+// The value of one field as its 2.1c key line holds it.
+std::string FileValue(const LayoutField& field, const LayoutWindowEntry& w)
+{
+    switch (field.kind) {
+    case FieldKind::Number: return std::to_string(w.*field.number);
+    case FieldKind::Address:
+        return std::to_string(w.ipAddress[0]) + "." + std::to_string(w.ipAddress[1]) + "." +
+               std::to_string(w.ipAddress[2]) + "." + std::to_string(w.ipAddress[3]);
+    case FieldKind::Text:
+    case FieldKind::CameraText: return TextForLine(w.*field.text);
+    case FieldKind::Password: break;  // a layout never holds a camera password
+    case FieldKind::Description: {
+        const std::string description = TextForLine(w.description);
+        return description.empty() ? std::string(kNoDescription21) : description;
+    }
+    case FieldKind::Flag: return w.*field.flag ? "1" : "0";
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -231,7 +408,7 @@ bool LayoutReader::Next(LayoutWindowEntry& entry)
     bool got = false;
     switch (m_form) {
     case LayoutForm::V21c: got = NextIni(entry); break;
-    case LayoutForm::Headerless: got = NextHeaderless(entry); break;
+    case LayoutForm::Headerless: got = NextIntegers(entry); break;
     default: got = NextLineRecord(entry); break;
     }
     if (!got) {
@@ -246,110 +423,36 @@ bool LayoutReader::NextIni(LayoutWindowEntry& entry)
     if (m_nextSection >= m_sections.size())
         return false;
     const std::string& section = m_sections[m_nextSection++];
-    auto number = [&](const char* key, std::int32_t& value) { m_ini->GetInt(section, key, value, 0); };
-    auto text = [&](const char* key, std::size_t limit) {
-        std::string value;
-        m_ini->GetString(section, key, value, std::string());
-        return TextFromFile(value, limit);
-    };
-    number("StreamID", entry.streamId);
-    number("xPos", entry.xPos);
-    number("yPos", entry.yPos);
-    number("Width", entry.width);
-    number("Height", entry.height);
-    number("Border", entry.border);
-    number("Decimation", entry.decimation);
-    number("PrescaleX", entry.prescaleX);
-    number("PrescaleY", entry.prescaleY);
-    number("Brightness", entry.brightness);
-    number("Contrast", entry.contrast);
-    number("Saturation", entry.saturation);
-    number("Hue", entry.hue);
-    number("CropLeft", entry.cropLeft);
-    number("CropTop", entry.cropTop);
-    number("CropRight", entry.cropRight);
-    number("CropBottom", entry.cropBottom);
-    number("InputPllRate", entry.inputPllRate);
-    number("PhaseAdjust", entry.phaseAdjust);
-    number("CaptureOffsetX", entry.captureOffsetX);
-    number("CaptureOffsetY", entry.captureOffsetY);
-    number("Filtering", entry.filtering);
-    number("Rotation", entry.rotation);
+    for (const LayoutField& field : kFields)
+        ReadIniField(*m_ini, section, field, entry);
+    return true;
+}
 
-    std::string address;
-    m_ini->GetString(section, "IPAddress", address, std::string());
-    address = address.substr(0, kAddressLimit);
-    if (!address.empty()) {
-        in_addr parsed{};
-        // An address that does not parse still marks a camera window.
-        if (!inet_aton(address.c_str(), &parsed))
-            parsed.s_addr = INADDR_NONE;
-        std::memcpy(entry.ipAddress.data(), &parsed.s_addr, entry.ipAddress.size());  // first byte first
-        if (parsed.s_addr != 0)
-            entry.cameraWindow = true;
+bool LayoutReader::NextIntegers(LayoutWindowEntry& entry)
+{
+    const unsigned form = LineFormBit(m_form);
+    for (const LayoutField& field : kFields) {
+        if ((field.lineForms & form) == 0)
+            continue;
+        if (field.kind != FieldKind::Address) {
+            if (!m_source->ReadInt(entry.*field.number))
+                return false;
+            continue;
+        }
+        // The address as one integer, first byte lowest.
+        std::int32_t ip = 0;
+        if (!m_source->ReadInt(ip))
+            return false;
+        entry.ipAddress = AddressBytes(static_cast<std::uint32_t>(ip));
+        entry.cameraWindow = ip != 0;
     }
-    entry.userName = text("UserName", kUserNameLimit);
-    number("Port", entry.port);
-    number("CameraType", entry.cameraType);
-    number("Protocol", entry.protocol);
-    number("Decoder", entry.decoder);
-    number("Channel", entry.channel);
-    entry.rtsp = text("RTSP", kRtspLimit);
-    if (!entry.rtsp.empty())
-        entry.cameraWindow = true;
-    std::string description;
-    m_ini->GetString(section, "Description", description, std::string());
-    entry.hasDescription = description.substr(0, kDescriptionLimit) != kNoDescription21;
-    if (entry.hasDescription)
-        entry.description = TextFromFile(description, kDescriptionLimit);
-    m_ini->GetBool(section, "ColorDecimation", entry.colorDecimation, false);
-    number("StreamRegionLeft", entry.regionLeft);
-    number("StreamRegionTop", entry.regionTop);
-    number("StreamRegionRight", entry.regionRight);
-    number("StreamRegionBottom", entry.regionBottom);
     return true;
 }
 
 bool LayoutReader::NextLineRecord(LayoutWindowEntry& entry)
 {
-    const int count = m_form == LayoutForm::V20 ? kIntegers20 : m_form == LayoutForm::V21 ? kIntegers21 : kIntegers21b;
-    std::int32_t ip = 0;
-    std::int32_t* const fields[kIntegers21b] = {
-        &entry.streamId,
-        &entry.xPos,
-        &entry.yPos,
-        &entry.width,
-        &entry.height,
-        &entry.border,
-        &entry.decimation,
-        &entry.prescaleX,
-        &entry.prescaleY,
-        &entry.brightness,
-        &entry.contrast,
-        &entry.saturation,
-        &entry.hue,
-        &entry.cropLeft,
-        &entry.cropTop,
-        &entry.cropRight,
-        &entry.cropBottom,
-        &entry.inputPllRate,
-        &entry.phaseAdjust,
-        &entry.captureOffsetX,
-        &entry.captureOffsetY,
-        &entry.filtering,
-        &ip,
-        &entry.port,
-        &entry.cameraType,
-        &entry.protocol,
-        &entry.decoder,
-        &entry.channel,
-    };
-    for (int i = 0; i < count; ++i)
-        if (!m_source->ReadInt(*fields[i]))
-            return false;
-    entry.ipAddress = AddressBytes(static_cast<std::uint32_t>(ip));
-    entry.cameraWindow = ip != 0;
-
+    if (!NextIntegers(entry))
+        return false;
     int first = m_source->Get();
     while (IsBlank(first))
         first = m_source->Get();
@@ -362,76 +465,16 @@ bool LayoutReader::NextLineRecord(LayoutWindowEntry& entry)
     return true;
 }
 
-bool LayoutReader::NextHeaderless(LayoutWindowEntry& entry)
-{
-    std::int32_t* const fields[kHeaderlessIntegers] = {
-        &entry.streamId, &entry.xPos,       &entry.yPos,      &entry.width,     &entry.height,
-        &entry.border,   &entry.decimation, &entry.prescaleX, &entry.prescaleY,
-    };
-    for (std::int32_t* field : fields)
-        if (!m_source->ReadInt(*field))
-            return false;
-    return true;
-}
-
 std::string FormatLayout(const std::vector<LayoutWindowEntry>& windows)
 {
-    std::string out;
-    auto line = [&out](const char* key, const std::string& value) {
-        out += key;
-        out += '=';
-        out += value;
-        out += '\n';
-    };
-    auto number = [&line](const char* key, std::int32_t value) { line(key, std::to_string(value)); };
-
-    out += kHeader21c;
-    out += "\n\n[General]\n";
-    number("WindowCount", static_cast<std::int32_t>(windows.size()));
-    out += '\n';
+    std::string out = std::string(kHeader21c) +
+                      "\n\n[General]\nWindowCount=" + std::to_string(static_cast<std::int32_t>(windows.size())) +
+                      "\n\n";
     int k = 0;
     for (const LayoutWindowEntry& w : windows) {
         out += "[Window" + std::to_string(++k) + "]\n";
-        number("StreamID", w.streamId);
-        number("xPos", w.xPos);
-        number("yPos", w.yPos);
-        number("Width", w.width);
-        number("Height", w.height);
-        number("Border", w.border);
-        number("Decimation", w.decimation);
-        number("PrescaleX", w.prescaleX);
-        number("PrescaleY", w.prescaleY);
-        number("Brightness", w.brightness);
-        number("Contrast", w.contrast);
-        number("Saturation", w.saturation);
-        number("Hue", w.hue);
-        number("CropLeft", w.cropLeft);
-        number("CropTop", w.cropTop);
-        number("CropRight", w.cropRight);
-        number("CropBottom", w.cropBottom);
-        number("InputPllRate", w.inputPllRate);
-        number("PhaseAdjust", w.phaseAdjust);
-        number("CaptureOffsetX", w.captureOffsetX);
-        number("CaptureOffsetY", w.captureOffsetY);
-        number("Filtering", w.filtering);
-        number("Rotation", w.rotation);
-        line("IPAddress", std::to_string(w.ipAddress[0]) + "." + std::to_string(w.ipAddress[1]) + "." +
-                              std::to_string(w.ipAddress[2]) + "." + std::to_string(w.ipAddress[3]));
-        line("UserName", TextForLine(w.userName));
-        line("Pwd", std::string());  // a layout never holds a camera password
-        number("Port", w.port);
-        number("CameraType", w.cameraType);
-        number("Protocol", w.protocol);
-        number("Decoder", w.decoder);
-        number("Channel", w.channel);
-        line("RTSP", TextForLine(w.rtsp));
-        const std::string description = TextForLine(w.description);
-        line("Description", description.empty() ? std::string(kNoDescription21) : description);
-        number("ColorDecimation", w.colorDecimation ? 1 : 0);
-        number("StreamRegionLeft", w.regionLeft);
-        number("StreamRegionTop", w.regionTop);
-        number("StreamRegionRight", w.regionRight);
-        number("StreamRegionBottom", w.regionBottom);
+        for (const LayoutField& field : kFields)
+            out += std::string(field.key) + '=' + FileValue(field, w) + '\n';
         out += "\n\n";
     }
     return out;

@@ -89,8 +89,9 @@ public:
 private:
     class LineSource;
     bool NextIni(LayoutWindowEntry& entry);
+    // The integers of a line-form record or a header-less group.
+    bool NextIntegers(LayoutWindowEntry& entry);
     bool NextLineRecord(LayoutWindowEntry& entry);
-    bool NextHeaderless(LayoutWindowEntry& entry);
 
     LayoutForm m_form = LayoutForm::Headerless;
     std::unique_ptr<LineSource> m_source;          // line and header-less forms

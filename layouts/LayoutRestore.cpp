@@ -24,34 +24,34 @@ bool IsVersion21(LayoutForm form)
     return form == LayoutForm::V21 || form == LayoutForm::V21b || form == LayoutForm::V21c;
 }
 
-void ApplyVersion20Settings(vwAPIClass& wall, int input, const LayoutWindowEntry& entry, bool show)
+// Applies the picture settings the form carries to the input, in the form's
+// order: the colours and the crop, then 2.0's calibration or the newer forms'
+// rotation and colour decimation, then the filtering. A header-less file
+// carries none; the newer forms keep the input's settings in test mode.
+void ApplySettings(vwAPIClass& wall, LayoutForm form, int input, const LayoutWindowEntry& entry, bool show)
 {
+    const bool version20 = form == LayoutForm::V20;
+    if (form == LayoutForm::Headerless || (!version20 && g_testMode))
+        return;
     wall.SetBrightness(input, entry.brightness);
     wall.SetContrast(input, entry.contrast);
     wall.SetSaturation(input, entry.saturation);
     wall.SetHue(input, entry.hue);
     wall.SetCrop(input, entry.cropLeft, entry.cropTop, entry.cropRight, entry.cropBottom);
-    wall.SetInputPLLRate(input, entry.inputPllRate);
-    wall.SetInputPhaseAdjust(input, entry.phaseAdjust);
-    wall.SetCaptureOffsetX(input, entry.captureOffsetX);
-    wall.SetCaptureOffsetY(input, entry.captureOffsetY);
+    if (version20) {
+        wall.SetInputPLLRate(input, entry.inputPllRate);
+        wall.SetInputPhaseAdjust(input, entry.phaseAdjust);
+        wall.SetCaptureOffsetX(input, entry.captureOffsetX);
+        wall.SetCaptureOffsetY(input, entry.captureOffsetY);
+    } else {
+        wall.SetRotation(input, entry.rotation);
+        wall.SetColorDecimation(input, entry.colorDecimation);
+    }
     wall.SetFiltering(input, entry.filtering);
     // With the show-window flag checked nothing makes the streams visible
-    // later, so the stream keeps the visibility its window was made with.
-    wall.SetStreamVisible(input, show);
-    wall.ApplyStream(input);
-}
-
-void ApplyVersion21Settings(vwAPIClass& wall, int input, const LayoutWindowEntry& entry)
-{
-    wall.SetBrightness(input, entry.brightness);
-    wall.SetContrast(input, entry.contrast);
-    wall.SetSaturation(input, entry.saturation);
-    wall.SetHue(input, entry.hue);
-    wall.SetCrop(input, entry.cropLeft, entry.cropTop, entry.cropRight, entry.cropBottom);
-    wall.SetRotation(input, entry.rotation);
-    wall.SetColorDecimation(input, entry.colorDecimation != 0);
-    wall.SetFiltering(input, entry.filtering);
+    // later, so a 2.0 stream keeps the visibility its window was made with.
+    if (version20)
+        wall.SetStreamVisible(input, show);
     wall.ApplyStream(input);
 }
 
@@ -89,10 +89,7 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
     spec.visible = show;
     StreamFrame* frame = CreateStreamWindow(spec, version21);
 
-    if (form == LayoutForm::V20)
-        ApplyVersion20Settings(wall, input, entry, show);
-    else if (version21 && !g_testMode)
-        ApplyVersion21Settings(wall, input, entry);
+    ApplySettings(wall, form, input, entry, show);
 
     ShowAndAttachStreamWindow(*frame, spec);
 

@@ -121,6 +121,148 @@ std::string Integers20(int s, int x)
     return out.str();
 }
 
+// Every value of an entry, one a line, so that a value in the wrong field
+// shows by name.
+std::string Describe(const LayoutWindowEntry& w)
+{
+    std::ostringstream out;
+    out << "streamId=" << w.streamId << "\nxPos=" << w.xPos << "\nyPos=" << w.yPos << "\nwidth=" << w.width
+        << "\nheight=" << w.height << "\nborder=" << w.border << "\ndecimation=" << w.decimation
+        << "\nprescaleX=" << w.prescaleX << "\nprescaleY=" << w.prescaleY << "\nbrightness=" << w.brightness
+        << "\ncontrast=" << w.contrast << "\nsaturation=" << w.saturation << "\nhue=" << w.hue
+        << "\ncropLeft=" << w.cropLeft << "\ncropTop=" << w.cropTop << "\ncropRight=" << w.cropRight
+        << "\ncropBottom=" << w.cropBottom << "\ninputPllRate=" << w.inputPllRate << "\nphaseAdjust=" << w.phaseAdjust
+        << "\ncaptureOffsetX=" << w.captureOffsetX << "\ncaptureOffsetY=" << w.captureOffsetY
+        << "\nfiltering=" << w.filtering << "\nrotation=" << w.rotation << "\nipAddress=" << int(w.ipAddress[0]) << '.'
+        << int(w.ipAddress[1]) << '.' << int(w.ipAddress[2]) << '.' << int(w.ipAddress[3])
+        << "\nuserName=" << w.userName << "\nport=" << w.port << "\ncameraType=" << w.cameraType
+        << "\nprotocol=" << w.protocol << "\ndecoder=" << w.decoder << "\nchannel=" << w.channel << "\nrtsp=" << w.rtsp
+        << "\ndescription=" << w.description << "\ncolorDecimation=" << w.colorDecimation
+        << "\nregionLeft=" << w.regionLeft << "\nregionTop=" << w.regionTop << "\nregionRight=" << w.regionRight
+        << "\nregionBottom=" << w.regionBottom << "\ncameraWindow=" << w.cameraWindow
+        << "\nhasDescription=" << w.hasDescription << "\n";
+    return out.str();
+}
+
+// The windows of the every-field samples (tests/layouts/files/every-field-*):
+// a plain window whose values all differ, a camera window, and a plain window
+// without description. As the 2.1c file holds them.
+std::vector<LayoutWindowEntry> EveryFieldWindows()
+{
+    struct Values {
+        std::int32_t ints[22];  // StreamID to Filtering, in file order
+        std::int32_t rotation;
+        std::array<std::uint8_t, 4> ip;
+        const char* userName;
+        std::int32_t camera[5];  // Port, CameraType, Protocol, Decoder, Channel
+        const char* rtsp;
+        const char* description;  // nullptr: none
+        bool colorDecimation;
+        std::int32_t region[4];
+    } const values[] = {
+        {{1, 102, 103, 304, 205, 6, 7, 208, 109, 10, 11, 12, 13, 14, 15, 116, 117, 1818, 19, 20, 21, 4},
+         2,
+         {0, 0, 0, 0},
+         "user25",
+         {27, 28, 29, 30, 31},
+         "",
+         "Desk 33",
+         true,
+         {35, 36, 237, 238}},
+        {{2, 402, 403, 604, 505, 0, 17, 408, 309, 40, 41, 42, 43, 44, 45, 146, 147, 1848, 49, 50, 51, 3},
+         3,
+         {10, 2, 3, 4},
+         "cam",
+         {57, 58, 59, 60, 61},
+         "rtsp://10.2.3.4/b",
+         "Cam 433",
+         false,
+         {65, 66, 267, 268}},
+        {{0, 702, 703, 904, 805, 1, 27, 0, 0, 70, 71, 72, 73, 0, 0, 0, 0, 1878, 79, 80, 81, 1},
+         0,
+         {0, 0, 0, 0},
+         "",
+         {87, 88, 89, 90, 91},
+         "",
+         nullptr,
+         false,
+         {0, 0, 0, 0}},
+    };
+    std::vector<LayoutWindowEntry> windows;
+    for (const Values& v : values) {
+        LayoutWindowEntry w;
+        std::int32_t* const ints[22] = {
+            &w.streamId,    &w.xPos,           &w.yPos,           &w.width,      &w.height,     &w.border,
+            &w.decimation,  &w.prescaleX,      &w.prescaleY,      &w.brightness, &w.contrast,   &w.saturation,
+            &w.hue,         &w.cropLeft,       &w.cropTop,        &w.cropRight,  &w.cropBottom, &w.inputPllRate,
+            &w.phaseAdjust, &w.captureOffsetX, &w.captureOffsetY, &w.filtering};
+        for (int i = 0; i < 22; ++i)
+            *ints[i] = v.ints[i];
+        w.rotation = v.rotation;
+        w.ipAddress = v.ip;
+        w.userName = v.userName;
+        w.port = v.camera[0];
+        w.cameraType = v.camera[1];
+        w.protocol = v.camera[2];
+        w.decoder = v.camera[3];
+        w.channel = v.camera[4];
+        w.rtsp = v.rtsp;
+        w.hasDescription = v.description != nullptr;
+        w.description = v.description ? v.description : "";
+        w.colorDecimation = v.colorDecimation;
+        w.regionLeft = v.region[0];
+        w.regionTop = v.region[1];
+        w.regionRight = v.region[2];
+        w.regionBottom = v.region[3];
+        w.cameraWindow = w.ipAddress != std::array<std::uint8_t, 4>{} || !w.rtsp.empty();
+        windows.push_back(w);
+    }
+    return windows;
+}
+
+// What a reader of the form delivers for a window saved with these values:
+// the values the form does not carry read as zeros and empty texts.
+LayoutWindowEntry AsReadFrom(LayoutForm form, LayoutWindowEntry w)
+{
+    const LayoutWindowEntry none;
+    if (form != LayoutForm::V21c) {
+        w.rotation = 0;
+        w.userName.clear();
+        w.rtsp.clear();
+        w.colorDecimation = false;
+        w.regionLeft = w.regionTop = w.regionRight = w.regionBottom = 0;
+        w.cameraWindow = w.ipAddress != none.ipAddress;
+    }
+    if (form != LayoutForm::V21c && form != LayoutForm::V21b)
+        w.channel = 0;
+    if (form == LayoutForm::V20 || form == LayoutForm::Headerless) {
+        w.ipAddress = none.ipAddress;
+        w.port = w.cameraType = w.protocol = w.decoder = 0;
+        w.cameraWindow = false;
+    }
+    if (form == LayoutForm::Headerless) {
+        const LayoutWindowEntry nine = w;
+        w = none;
+        w.streamId = nine.streamId;
+        w.xPos = nine.xPos;
+        w.yPos = nine.yPos;
+        w.width = nine.width;
+        w.height = nine.height;
+        w.border = nine.border;
+        w.decimation = nine.decimation;
+        w.prescaleX = nine.prescaleX;
+        w.prescaleY = nine.prescaleY;
+    }
+    return w;
+}
+
+std::string SampleFile(const std::string& name)
+{
+    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
+    EXPECT_NE(source, nullptr);
+    return std::string(source ? source : ".") + "/tests/layouts/files/" + name;
+}
+
 class LayoutFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& text) { return dir.Write("layout.sav", text); }
@@ -517,4 +659,32 @@ TEST(LayoutFiles, TheSampleLayoutsOfEveryFormRead)
     }
     const ReadBack latin1 = ReadLayout(std::string(source) + "/tests/layouts/files/lobby-20-crlf.sav");
     EXPECT_EQ(latin1.windows[1].description, "Caf\xC3\xA9 corner");
+}
+
+TEST(LayoutFiles, EveryValueOfEveryFormReadsIntoItsOwnField)
+{
+    struct Case {
+        const char* file;
+        LayoutForm form;
+    } cases[] = {
+        {"every-field-21c.sav", LayoutForm::V21c},
+        {"every-field-21b.sav", LayoutForm::V21b},
+        {"every-field-21.sav", LayoutForm::V21},
+        {"every-field-20.sav", LayoutForm::V20},
+        {"every-field-headerless.sav", LayoutForm::Headerless},
+    };
+    const std::vector<LayoutWindowEntry> saved = EveryFieldWindows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ReadBack back = ReadLayout(SampleFile(c.file));
+        EXPECT_EQ(back.form, c.form);
+        ASSERT_EQ(back.windows.size(), saved.size());
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            EXPECT_EQ(Describe(back.windows[i]), Describe(AsReadFrom(c.form, saved[i]))) << "window " << i + 1;
+    }
+}
+
+TEST(LayoutFiles, EveryValueIsWrittenUnderItsOwnKey)
+{
+    EXPECT_EQ(FormatLayout(EveryFieldWindows()), ReadWhole(SampleFile("every-field-21c.sav")));
 }

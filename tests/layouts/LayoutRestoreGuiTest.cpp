@@ -80,6 +80,34 @@ std::vector<std::string> Trace(const std::vector<LoggedCall>& calls)
     return trace;
 }
 
+// Trace, with the picture settings of every stream record sent.
+std::vector<std::string> TraceWithRecords(const std::vector<LoggedCall>& calls)
+{
+    std::vector<std::string> trace;
+    std::size_t at = 0;
+    const std::vector<std::string> plain = Trace(calls);
+    for (const LoggedCall& call : calls) {
+        if (call.name == "SetStream") {
+            const std::int64_t settings = call.Num("settings");
+            const char* rotation = (settings & SETTING_ROTATE_90)    ? " rot90"
+                                   : (settings & SETTING_ROTATE_180) ? " rot180"
+                                   : (settings & SETTING_ROTATE_270) ? " rot270"
+                                                                     : "";
+            while (at < plain.size() && plain[at].compare(0, 4, "Set ") != 0)
+                trace.push_back(plain[at++]);
+            trace.push_back(plain[at++] + " rate " + call.Arg("decimation") + " prescale " + call.Arg("prescaleWidth") +
+                            "x" + call.Arg("prescaleHeight") + " colours " + call.Arg("brightness") + "," +
+                            call.Arg("contrast") + "," + call.Arg("saturation") + "," + call.Arg("hue") +
+                            ((settings & SETTING_CROP) ? " crop " + call.Arg("crop") : "") + " filtering " +
+                            call.Arg("filtering") + rotation +
+                            ((settings & SETTING_COLOR_DECIMATION) ? " decimated" : ""));
+        }
+    }
+    while (at < plain.size())
+        trace.push_back(plain[at++]);
+    return trace;
+}
+
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -160,6 +188,15 @@ protected:
         g_mainFrame->RestoreLayout(wxString::FromUTF8(path));
         PumpEvents();
         return Trace(CallsFrom(mark));
+    }
+
+    // The same with the picture settings of every stream record sent.
+    std::vector<std::string> RestoreWithRecords(const std::string& path)
+    {
+        const std::size_t mark = Mark();
+        g_mainFrame->RestoreLayout(wxString::FromUTF8(path));
+        PumpEvents();
+        return TraceWithRecords(CallsFrom(mark));
     }
 
     StreamRecord Record(int input) const { return g_vwAPI->GetStreamRecord(input); }
@@ -427,5 +464,239 @@ TEST_F(LayoutRestoreTest, TestModeKeeps21cPictureSettingsButNot20OnesAndMoveTest
     EXPECT_EQ(Record(0).brightness, 10);
     EXPECT_EQ(Record(0).hue, 9);
 }
+
+// What the wall is sent for the every-field samples on restore, one call a
+// line, with the picture settings of each stream record sent.
+// 2.1c: the camera window (input 2) skipped; input 1 shown in its region.
+const char k21c[] = R"(Clear
+Begin 0
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002 rot180 decimated
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002 rot180 decimated
+AttachStreamRegion 502 35,36,237,238
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+AttachStream 501
+GetStream 501
+GetStream 502
+GetStream 503
+GetStream 504
+Set 501 rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+Set 502 rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002 rot180 decimated
+End 0
+)";
+const char k21cInTestMode[] = R"(Clear
+Begin 0
+Set 502 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+AttachStreamRegion 502 35,36,237,238
+Set 501 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+AttachStream 501
+GetStream 501
+GetStream 502
+GetStream 503
+GetStream 504
+Set 501 rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+Set 502 rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+End 0
+)";
+// 2.1b and 2.1 alike: no rotation, no colour decimation, no region.
+const char kNewerLineForms[] = R"(Clear
+Begin 0
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+AttachStream 502
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+AttachStream 501
+GetStream 501
+GetStream 502
+GetStream 503
+GetStream 504
+Set 501 rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+Set 502 rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+End 0
+)";
+const char kNewerLineFormsInTestMode[] = R"(Clear
+Begin 0
+Set 502 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+AttachStream 502
+Set 501 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+AttachStream 501
+GetStream 501
+GetStream 502
+GetStream 503
+GetStream 504
+Set 501 rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+Set 502 rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+End 0
+)";
+// 2.0: the calibration too, and no camera to skip.
+const char k20[] = R"(Clear
+Begin 0
+SetStreamInputPLLRate 502 1818
+SetStreamInputPhaseAdjust 502 19
+SetStreamCaptureStartOffsets 502 20,0
+SetStreamCaptureStartOffsets 502 20,21
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+AttachStream 502
+SetStreamInputPLLRate 503 1848
+SetStreamInputPhaseAdjust 503 49
+SetStreamCaptureStartOffsets 503 50,0
+SetStreamCaptureStartOffsets 503 50,51
+Set 503 hidden rate 17 prescale 408x309 colours 40,41,42,43 crop 44,45,146,147 filtering 0x8000000
+OpenStream 2
+Set 503 hidden rate 17 prescale 408x309 colours 40,41,42,43 crop 44,45,146,147 filtering 0x8000000
+AttachStream 503
+SetStreamInputPLLRate 501 1878
+SetStreamInputPhaseAdjust 501 79
+SetStreamCaptureStartOffsets 501 80,0
+SetStreamCaptureStartOffsets 501 80,81
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+AttachStream 501
+Set 501 rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+Set 502 rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+Set 503 rate 17 prescale 408x309 colours 40,41,42,43 crop 44,45,146,147 filtering 0x8000000
+End 0
+)";
+const char k20InTestMode[] = R"(Clear
+Begin 0
+Set 502 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+SetStreamInputPLLRate 502 1818
+SetStreamInputPhaseAdjust 502 19
+SetStreamCaptureStartOffsets 502 20,0
+SetStreamCaptureStartOffsets 502 20,21
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+AttachStream 502
+Set 503 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+SetStreamInputPLLRate 503 1848
+SetStreamInputPhaseAdjust 503 49
+SetStreamCaptureStartOffsets 503 50,0
+SetStreamCaptureStartOffsets 503 50,51
+Set 503 hidden rate 17 prescale 408x309 colours 40,41,42,43 crop 44,45,146,147 filtering 0x8000000
+OpenStream 2
+Set 503 hidden rate 17 prescale 408x309 colours 40,41,42,43 crop 44,45,146,147 filtering 0x8000000
+AttachStream 503
+Set 501 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+SetStreamInputPLLRate 501 1878
+SetStreamInputPhaseAdjust 501 79
+SetStreamCaptureStartOffsets 501 80,0
+SetStreamCaptureStartOffsets 501 80,81
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+AttachStream 501
+Set 501 rate 27 prescale 0x0 colours 70,71,72,73 filtering 0x2000000
+Set 502 rate 7 prescale 208x109 colours 10,11,12,13 crop 14,15,116,117 filtering 0x4000002
+Set 503 rate 17 prescale 408x309 colours 40,41,42,43 crop 44,45,146,147 filtering 0x8000000
+End 0
+)";
+// Header-less: place, size, frame rate and prescale only.
+const char kHeaderless[] = R"(Clear
+Begin 0
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+AttachStream 502
+OpenStream 2
+Set 503 hidden rate 17 prescale 408x309 colours 50,50,50,0 filtering 0x1000000
+AttachStream 503
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+AttachStream 501
+Set 501 rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+Set 502 rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+Set 503 rate 17 prescale 408x309 colours 50,50,50,0 filtering 0x1000000
+End 0
+)";
+const char kHeaderlessInTestMode[] = R"(Clear
+Begin 0
+Set 502 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+OpenStream 1
+Set 502 hidden rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+AttachStream 502
+Set 503 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+OpenStream 2
+Set 503 hidden rate 17 prescale 408x309 colours 50,50,50,0 filtering 0x1000000
+AttachStream 503
+Set 501 hidden rate 0 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+OpenStream 0
+Set 501 hidden rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+AttachStream 501
+Set 501 rate 27 prescale 0x0 colours 50,50,50,0 filtering 0x1000000
+Set 502 rate 7 prescale 208x109 colours 50,50,50,0 filtering 0x1000000
+Set 503 rate 17 prescale 408x309 colours 50,50,50,0 filtering 0x1000000
+End 0
+)";
+
+// A sample of every form whose windows' values all differ
+// (tests/layouts/files/every-field-*): what the wall is sent for it, with the
+// show-window flag unchecked, outside and inside test mode.
+struct FormCase {
+    const char* file;
+    bool testMode;
+    const char* trace;
+    std::vector<std::string> descriptions;  // inputs 0 to 3 afterwards
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.file << (c.testMode ? " in test mode" : ""); }
+
+// "Version21c", "Version21cInTestMode", "Headerless", ...
+std::string FormCaseName(const ::testing::TestParamInfo<FormCase>& info)
+{
+    std::string form = info.param.file;
+    form = form.substr(form.find_last_of('-') + 1);
+    form = form.substr(0, form.find('.'));
+    return (form == "headerless" ? std::string("Headerless") : "Version" + form) +
+           (info.param.testMode ? "InTestMode" : "");
+}
+
+class LayoutRestoreFormTest : public LayoutRestoreTest, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(LayoutRestoreFormTest, EachFormSendsTheSettingsItCarriesInItsOwnOrder)
+{
+    const FormCase& c = GetParam();
+    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream sample(std::string(source) + "/tests/layouts/files/" + c.file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    const std::string path = WriteLayout(c.file, text);
+    SetShowWindow(false);
+    g_testMode = c.testMode;
+    const std::vector<std::string> trace = RestoreWithRecords(path);
+    g_testMode = false;
+    EXPECT_EQ(Joined(trace), c.trace);
+    EXPECT_EQ(Joined({Description(0), Description(1), Description(2), Description(3)}), Joined(c.descriptions));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryForm, LayoutRestoreFormTest,
+    ::testing::Values(FormCase{"every-field-21c.sav", false, k21c, {"", "Desk 33", "", ""}},
+                      FormCase{"every-field-21c.sav", true, k21cInTestMode, {"", "Desk 33", "", ""}},
+                      FormCase{"every-field-21b.sav", false, kNewerLineForms, {"", "Desk 33", "", ""}},
+                      FormCase{"every-field-21b.sav", true, kNewerLineFormsInTestMode, {"", "Desk 33", "", ""}},
+                      FormCase{"every-field-21.sav", false, kNewerLineForms, {"", "Desk 33", "", ""}},
+                      FormCase{"every-field-21.sav", true, kNewerLineFormsInTestMode, {"", "Desk 33", "", ""}},
+                      FormCase{"every-field-20.sav", false, k20, {"", "Desk 33", "Cam 433", ""}},
+                      FormCase{"every-field-20.sav", true, k20InTestMode, {"", "Desk 33", "Cam 433", ""}},
+                      FormCase{"every-field-headerless.sav", false, kHeaderless, {"", "", "", ""}},
+                      FormCase{"every-field-headerless.sav", true, kHeaderlessInTestMode, {"", "", "", ""}}),
+    FormCaseName);
 
 }  // namespace
