@@ -267,6 +267,11 @@ private:
         if (send == Send::WhenWindows)
             SendWhenWindows(index);
     }
+    // The steps of an attach that need a window node, a camera or a window.
+    void AddPreviewReference(int index, WindowNode& node);
+    // Called with the lock held; it lets the lock go while the library attaches.
+    void AttachCameraWithWindow(std::unique_lock<std::recursive_mutex>& lock, int index, const CameraRecord& camera);
+    void AttachRegionOrWhole(int index, WindowNode& node, HWND window, const RECT& wanted);
     void ResetAfterLastWindow(int index);
     // The window geometry one attach has read, so that it reads none twice.
     struct AttachReads;
