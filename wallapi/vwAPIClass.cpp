@@ -3,9 +3,9 @@
 #include "vwAPIClass.h"
 
 #include <cstring>
-#include <new>
 
 #include "CameraRecordWipe.h"
+#include "LibraryTables.h"
 #include "VwApiLoader.h"
 #include "PendingCount.h"
 #include "VwCodeTables.h"
@@ -57,15 +57,46 @@ vwAPIClass::~vwAPIClass()
 
 void vwAPIClass::Init()
 {
-    // A blank binding.
+    MakeBlank();
+    // One binding drives the library; a second one stays inactive and leaves it alone.
+    if (!LoadOwnLibrary())
+        return;
+    g_vwAPI = this;
+    SendDynamicDesktop();
+
+    // Without a GPU output there is nothing to drive.
+    if (ReadTable(g_vwFunctions.GetEngines, m_engineTable) == 0) {
+        g_vwAPI = nullptr;
+        return;
+    }
+    PublishTable(m_engineTable, m_engines, m_engineCount);
+    if (m_engineCount == 0) {
+        // No table to keep the outputs in counts as no output at all.
+        g_vwAPI = nullptr;
+    } else {
+        // The desktop as the library completed it, then the rest of the wall.
+        g_vwFunctions.GetDesktop(&m_desktop);
+        ReadBoardsAndFpgas();
+        ReadStreams();
+        // With inputs: their connection types and attributes, the worker threads
+        // and the preview surface.
+        if (m_streamCount != 0) {
+            ReadStreamAttributes();
+            StartWorkerThreads();
+            CreateFirstPreviewSurface();
+        }
+    }
+
+    // The camera callback, also on a wall without inputs.
+    g_vwFunctions.SetCameraCallback(CameraCallback, this);
+    m_callbackRegistered = true;
+}
+
+void vwAPIClass::MakeBlank()
+{
     std::memset(&m_desktop, 0, sizeof m_desktop);
-    m_engineCount = m_boardCount = m_fpgaCount = 0;
-    m_engines = nullptr;
-    m_boards = nullptr;
-    m_fpgas = nullptr;
-    m_streamCount = 0;
-    m_streams = nullptr;
-    m_streamStates = nullptr;
+    // No tables yet: every count 0, every table pointer null.
+    FreeTables();
     m_desktopDirty = false;
     m_autoPrescale = false;
     m_pendingCamera = 0;
@@ -79,100 +110,74 @@ void vwAPIClass::Init()
     // The counter is the clock's tick count.
     m_counterFrequency = std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
     m_stopEvent = nullptr;
-    m_modeCount = 0;
-    m_modes = nullptr;
     m_streamsChanged = nullptr;
     m_ownsLibrary = false;
     m_callbackRegistered = false;
+}
 
-    // One binding drives the library; a second one stays inactive and leaves it alone.
+bool vwAPIClass::LoadOwnLibrary()
+{
     if (g_vwAPI || g_vwModule || !LoadVWAPI())
-        return;
+        return false;
     m_ownsLibrary = true;
+    return true;
+}
 
-    g_vwAPI = this;
-
+void vwAPIClass::SendDynamicDesktop()
+{
     // Dynamic XY, every other mode and overlay bit clear.
     m_desktop.flags = DESKFLAG_DYNAMIC_XY;
     g_vwFunctions.SetDesktop(&m_desktop);
     m_desktopDirty = false;
+}
 
-    // Without a GPU output there is nothing to drive.
-    m_engineCount = g_vwFunctions.GetEngines(nullptr);
-    if (m_engineCount == 0) {
-        g_vwAPI = nullptr;
-        return;
+void vwAPIClass::ReadBoardsAndFpgas()
+{
+    ReadTable(g_vwFunctions.GetInputBoards, m_boardTable);
+    // A serial ends within its field, whatever the library wrote.
+    for (InputBoardRecord& board : m_boardTable)
+        board.serial[sizeof board.serial - 1] = '\0';
+    PublishTable(m_boardTable, m_boards, m_boardCount);
+    ReadTable(g_vwFunctions.GetInputFPGAs, m_fpgaTable);
+    PublishTable(m_fpgaTable, m_fpgas, m_fpgaCount);
+}
+
+void vwAPIClass::ReadStreams()
+{
+    // Every input's record, with the program's own state beside it; the states
+    // start zero-filled. Without both tables there are no inputs.
+    const std::uint32_t count = ReadTable(g_vwFunctions.QueryStreams, m_streamTable);
+    if (m_streamTable.empty() || !SizeTable(m_streamStateTable, count)) {
+        ReleaseTable(m_streamTable);
+        ReleaseTable(m_streamStateTable);
     }
-    m_engines = new (std::nothrow) EngineRecord[m_engineCount]();
-    if (!m_engines) {
-        // No table to keep the outputs in counts as no output at all.
-        m_engineCount = 0;
-        g_vwAPI = nullptr;
-    } else {
-        g_vwFunctions.GetEngines(m_engines);
+    PublishTable(m_streamTable, m_streams, m_streamCount);
+    m_streamStates = TableRecords(m_streamStateTable);
+}
 
-        // The desktop as the library completed it, then the input boards and FPGAs.
-        g_vwFunctions.GetDesktop(&m_desktop);
-        m_boardCount = g_vwFunctions.GetInputBoards(nullptr);
-        if (m_boardCount != 0) {
-            m_boards = new (std::nothrow) InputBoardRecord[m_boardCount]();
-            if (m_boards) {
-                g_vwFunctions.GetInputBoards(m_boards);
-                for (std::uint32_t i = 0; i < m_boardCount; ++i)
-                    m_boards[i].serial[sizeof m_boards[i].serial - 1] = '\0';
-            } else {
-                m_boardCount = 0;
-            }
-        }
-        m_fpgaCount = g_vwFunctions.GetInputFPGAs(nullptr);
-        if (m_fpgaCount != 0) {
-            m_fpgas = new (std::nothrow) FpgaRecord[m_fpgaCount]();
-            if (m_fpgas)
-                g_vwFunctions.GetInputFPGAs(m_fpgas);
-            else
-                m_fpgaCount = 0;
-        }
-
-        // Every input's record, with the program's own state beside it.
-        std::uint32_t count = g_vwFunctions.QueryStreams(nullptr);
-        if (count != 0) {
-            m_streams = new (std::nothrow) StreamRecord[count]();
-            if (m_streams)
-                g_vwFunctions.QueryStreams(m_streams);
-            m_streamStates = new (std::nothrow) StreamState[count]();
-            if (!m_streams || !m_streamStates) {
-                delete[] m_streams;
-                delete[] m_streamStates;
-                m_streams = nullptr;
-                m_streamStates = nullptr;
-                count = 0;
-            }
-        }
-        m_streamCount = count;
-
-        // With inputs: their connection types and attributes, the worker threads
-        // and the preview surface.
-        if (m_streamCount != 0) {
-            // The states start zero-filled from their allocation.
-            for (std::uint32_t i = 0; i < m_streamCount; ++i) {
-                QueryConnectionType(static_cast<int>(i));
-                QueryAttribute24(static_cast<int>(i));
-            }
-            m_stopEvent = CreateEvent(true, false);
-            // The new-stream thread may merge a report at once (one queued before
-            // start-up): the event it sets must already exist.
-            m_streamsChanged = CreateEvent(true, false);
-            m_statsThread = std::thread(&vwAPIClass::StatsThreadProc, this);
-            m_newStreamThread = std::thread(&vwAPIClass::NewStreamThreadProc, this);
-            std::int32_t width = 320;
-            std::int32_t height = 240;
-            CreatePreviewSurface(&width, &height);
-        }
+void vwAPIClass::ReadStreamAttributes()
+{
+    for (std::uint32_t i = 0; i < m_streamCount; ++i) {
+        QueryConnectionType(static_cast<int>(i));
+        QueryAttribute24(static_cast<int>(i));
     }
+}
 
-    // The camera callback, also on a wall without inputs.
-    g_vwFunctions.SetCameraCallback(CameraCallback, this);
-    m_callbackRegistered = true;
+void vwAPIClass::StartWorkerThreads()
+{
+    m_stopEvent = CreateEvent(true, false);
+    // The new-stream thread may merge a report at once (one queued before
+    // start-up): the event it sets must already exist.
+    m_streamsChanged = CreateEvent(true, false);
+    m_statsThread = std::thread(&vwAPIClass::StatsThreadProc, this);
+    m_newStreamThread = std::thread(&vwAPIClass::NewStreamThreadProc, this);
+}
+
+void vwAPIClass::CreateFirstPreviewSurface()
+{
+    std::int32_t width = 320;
+    std::int32_t height = 240;
+    CreatePreviewSurface(&width, &height);
 }
 
 void vwAPIClass::Shutdown()
@@ -224,30 +229,27 @@ void vwAPIClass::Shutdown()
 void vwAPIClass::FreeTables()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_streamStates) {
-        for (std::uint32_t i = 0; i < m_streamCount; ++i) {
-            WipeCameraRecord(m_streamStates[i].camera);
-            WindowNode* node = m_streamStates[i].windows;
-            while (node) {
-                WindowNode* next = node->next;
-                delete node;
-                node = next;
-            }
+    for (StreamState& state : m_streamStateTable) {
+        WipeCameraRecord(state.camera);
+        WindowNode* node = state.windows;
+        while (node) {
+            WindowNode* next = node->next;
+            delete node;
+            node = next;
         }
     }
-    delete[] m_engines;
-    delete[] m_boards;
-    delete[] m_fpgas;
-    delete[] m_streams;
-    delete[] m_streamStates;
-    delete[] m_modes;
-    m_engines = nullptr;
-    m_boards = nullptr;
-    m_fpgas = nullptr;
-    m_streams = nullptr;
+    ReleaseTable(m_engineTable);
+    ReleaseTable(m_boardTable);
+    ReleaseTable(m_fpgaTable);
+    ReleaseTable(m_streamTable);
+    ReleaseTable(m_streamStateTable);
+    ReleaseTable(m_modeTable);
+    PublishTable(m_engineTable, m_engines, m_engineCount);
+    PublishTable(m_boardTable, m_boards, m_boardCount);
+    PublishTable(m_fpgaTable, m_fpgas, m_fpgaCount);
+    PublishTable(m_streamTable, m_streams, m_streamCount);
     m_streamStates = nullptr;
-    m_modes = nullptr;
-    m_engineCount = m_boardCount = m_fpgaCount = m_streamCount = m_modeCount = 0;
+    PublishTable(m_modeTable, m_modes, m_modeCount);
 }
 
 void vwAPIClass::StatsThreadProc()

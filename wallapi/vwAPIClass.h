@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "VwCodes.h"
 #include "VwRecords.h"
@@ -205,7 +206,9 @@ public:
     CameraRecord GetCameraRecord(int index) const;
 
     // The wall as read at start-up. Written during Init and Shutdown only, apart
-    // from the records and states, which the lock guards.
+    // from the records and states, which the lock guards. The tables are read
+    // through these pointers (null for an empty table) and counts; the vectors
+    // below own them.
     DesktopRecord m_desktop;
     std::uint32_t m_engineCount;
     std::uint32_t m_boardCount;
@@ -235,6 +238,17 @@ public:
     HANDLE m_streamsChanged;
 
 private:
+    // The steps of Init, in order.
+    void MakeBlank();
+    // Loads the library unless another binding has it; this object then owns it.
+    bool LoadOwnLibrary();
+    void SendDynamicDesktop();
+    void ReadBoardsAndFpgas();
+    void ReadStreams();
+    void ReadStreamAttributes();
+    void StartWorkerThreads();
+    void CreateFirstPreviewSurface();
+
     bool ValidIndex(int index) const { return index >= 0 && static_cast<std::uint32_t>(index) < m_streamCount; }
     // The library's id of a valid input.
     std::int32_t StreamId(int index) const;
@@ -253,6 +267,11 @@ private:
         if (send == Send::WhenWindows)
             SendWhenWindows(index);
     }
+    // The steps of an attach that need a window node, a camera or a window.
+    void AddPreviewReference(int index, WindowNode& node);
+    // Called with the lock held; it lets the lock go while the library attaches.
+    void AttachCameraWithWindow(std::unique_lock<std::recursive_mutex>& lock, int index, const CameraRecord& camera);
+    void AttachRegionOrWhole(int index, WindowNode& node, HWND window, const RECT& wanted);
     void ResetAfterLastWindow(int index);
     // The window geometry one attach has read, so that it reads none twice.
     struct AttachReads;
@@ -266,6 +285,14 @@ private:
     void StatsThreadProc();
     void NewStreamThreadProc();
     int RateOf(std::int32_t delta, std::int64_t counterDelta) const;
+
+    // The owners of m_engines, m_boards, m_fpgas, m_streams, m_streamStates and m_modes.
+    std::vector<EngineRecord> m_engineTable;
+    std::vector<InputBoardRecord> m_boardTable;
+    std::vector<FpgaRecord> m_fpgaTable;
+    std::vector<StreamRecord> m_streamTable;
+    std::vector<StreamState> m_streamStateTable;
+    std::vector<InputModeRecord> m_modeTable;
 
     // Guards m_streams, m_streamStates and their window lists.
     mutable std::recursive_mutex m_lock;

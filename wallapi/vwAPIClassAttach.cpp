@@ -75,6 +75,29 @@ bool Resize(LargestAxis axis, int size, HWND window, bool severalNodes)
     return changed;
 }
 
+// The smallest rectangle around those it has grown by; with none there is no box.
+struct Box {
+    RECT rect = {0, 0, 0, 0};
+    bool has = false;
+
+    void Grow(const RECT& r)
+    {
+        if (!has) {
+            rect = r;
+            has = true;
+            return;
+        }
+        if (r.left < rect.left)
+            rect.left = r.left;
+        if (r.top < rect.top)
+            rect.top = r.top;
+        if (r.right > rect.right)
+            rect.right = r.right;
+        if (r.bottom > rect.bottom)
+            rect.bottom = r.bottom;
+    }
+};
+
 }  // namespace
 
 // Nothing between an attach's first read and its largest-window scan lets the
@@ -153,27 +176,10 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
     // The first window opens the stream.
     if (!state.windows)
         g_vwFunctions.OpenStream(record.board, record.input, 0);
-
-    // A preview reference sets the preview flag once.
-    if (!window) {
-        if (!(record.flags & STREAM_PREVIEW)) {
-            record.flags |= STREAM_PREVIEW;
-            SendRecord(index);
-        }
-        ++node->previewRefs;
-    }
-
-    // The camera goes with the window; its report balances no pending count.
-    // Asked without the lock, as every camera call: the library reports on its
-    // own thread, which takes the lock. Only this thread changes window lists.
-    if (camera) {
-        std::int32_t id = record.id;
-        lock.unlock();
-        bool attached = AttachCameraWithCopy(id, *camera) != 0;
-        lock.lock();
-        if (attached)
-            state.camera = *camera;
-    }
+    if (!window)
+        AddPreviewReference(index, *node);
+    if (camera)
+        AttachCameraWithWindow(lock, index, *camera);
 
     // A static desktop has no output bounds.
     if (GetDesktopMode() != DESKTOP_STATIC) {
@@ -183,19 +189,8 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
         SendRecord(index);
     }
 
-    // A region must lie within the source; anything else shows the whole stream.
-    if (window) {
-        bool inside =
-            left >= 0 && left < right && right <= record.width && top >= 0 && top < bottom && bottom <= record.height;
-        if (inside) {
-            node->crop = RECT{left, top, right, bottom};
-            RECT region = node->crop;
-            g_vwFunctions.AttachStreamRegion(record.id, &region, window);
-        } else {
-            node->crop = RECT{0, 0, 0, 0};
-            g_vwFunctions.AttachStream(record.id, window);
-        }
-    }
+    if (window)
+        AttachRegionOrWhole(index, *node, window, RECT{left, top, right, bottom});
 
     // A new node goes to the front of the list.
     if (isNew) {
@@ -205,6 +200,47 @@ bool vwAPIClass::AttachWindowEx(int index, HWND window, int left, int top, int r
     }
 
     return ScanLargestWindow(index, &reads);
+}
+
+void vwAPIClass::AddPreviewReference(int index, WindowNode& node)
+{
+    // The preview flag is set, and sent, once.
+    StreamRecord& record = m_streams[index];
+    if (!(record.flags & STREAM_PREVIEW)) {
+        record.flags |= STREAM_PREVIEW;
+        SendRecord(index);
+    }
+    ++node.previewRefs;
+}
+
+void vwAPIClass::AttachCameraWithWindow(std::unique_lock<std::recursive_mutex>& lock, int index,
+                                        const CameraRecord& camera)
+{
+    // Its report balances no pending count. Asked without the lock, as every
+    // camera call: the library reports on its own thread, which takes the lock.
+    // Only this thread changes window lists.
+    std::int32_t id = m_streams[index].id;
+    lock.unlock();
+    bool attached = AttachCameraWithCopy(id, camera) != 0;
+    lock.lock();
+    if (attached)
+        m_streamStates[index].camera = camera;
+}
+
+void vwAPIClass::AttachRegionOrWhole(int index, WindowNode& node, HWND window, const RECT& wanted)
+{
+    // A region must lie within the source; anything else shows the whole stream.
+    const StreamRecord& record = m_streams[index];
+    bool inside = wanted.left >= 0 && wanted.left < wanted.right && wanted.right <= record.width && wanted.top >= 0 &&
+                  wanted.top < wanted.bottom && wanted.bottom <= record.height;
+    if (inside) {
+        node.crop = wanted;
+        RECT region = node.crop;
+        g_vwFunctions.AttachStreamRegion(record.id, &region, window);
+    } else {
+        node.crop = RECT{0, 0, 0, 0};
+        g_vwFunctions.AttachStream(record.id, window);
+    }
 }
 
 void vwAPIClass::DetachWindow(int index, HWND window)
@@ -386,45 +422,29 @@ void vwAPIClass::UpdateOutputBoundsAround(int index, const RECT* given, AttachRe
     RECT before = record.outputBounds;
 
     // The box around the given rectangle and every attached window whose
-    // rectangle can be read; with none of them there is no box.
-    RECT box = {0, 0, 0, 0};
-    bool hasBox = false;
-    const auto grow = [&](const RECT& r) {
-        if (!hasBox) {
-            box = r;
-            hasBox = true;
-            return;
-        }
-        if (r.left < box.left)
-            box.left = r.left;
-        if (r.top < box.top)
-            box.top = r.top;
-        if (r.right > box.right)
-            box.right = r.right;
-        if (r.bottom > box.bottom)
-            box.bottom = r.bottom;
-    };
+    // rectangle can be read.
+    Box box;
     if (given)
-        grow(*given);
+        box.Grow(*given);
     for (WindowNode* node = state.windows; node; node = node->next) {
         if (!reads) {
             RECT outer;
             if (node->window && GetWindowRect(node->window, &outer))
-                grow(outer);
+                box.Grow(outer);
             continue;
         }
         const WindowGeometryAnswer geometry =
             node->window == reads->window ? reads->own : GetWindowGeometry(node->window);
         if (geometry.hasOuter)
-            grow(geometry.outer);
+            box.Grow(geometry.outer);
         reads->walked.push_back(AttachReads::Client{node->window, geometry.hasClient, geometry.client});
     }
 
     // Every GPU output the box reaches; edges are exclusive.
     RECT bounds = {0, 0, 0, 0};
-    for (std::uint32_t e = 0; hasBox && e < m_engineCount; ++e) {
+    for (std::uint32_t e = 0; box.has && e < m_engineCount; ++e) {
         RECT overlap;
-        if (IntersectRect(&overlap, &box, &m_engines[e].bounds))
+        if (IntersectRect(&overlap, &box.rect, &m_engines[e].bounds))
             UnionRect(&bounds, &bounds, &m_engines[e].bounds);
     }
     record.outputBounds = bounds;

@@ -1,9 +1,8 @@
 // The library's custom input-mode list, the built-in table of standard
 // timings, and the IP modes of decoder boards.
-#include <memory>
-#include <new>
 #include <vector>
 
+#include "LibraryTables.h"
 #include "VwApiLoader.h"
 #include "VwCodeTables.h"
 #include "vwAPIClass.h"
@@ -53,24 +52,19 @@ InputModeRecord ModeRecord(const std::int32_t (&words)[11])
 
 bool vwAPIClass::LoadInputModeList()
 {
-    delete[] m_modes;
-    m_modes = nullptr;
-    m_modeCount = 0;
+    ReleaseTable(m_modeTable);
+    PublishTable(m_modeTable, m_modes, m_modeCount);
     if (!g_vwModule)
         return false;
     std::uint32_t count = g_vwFunctions.GetInputModeList(nullptr, 0);
-    if (count == 0)
-        return false;
-    m_modes = new (std::nothrow) InputModeRecord[count]();
-    if (!m_modes)
+    if (count == 0 || !SizeTable(m_modeTable, count))
         return false;
     // The count is the one asked for; the fill answers only success or failure.
-    if (g_vwFunctions.GetInputModeList(m_modes, count) == 0) {
-        delete[] m_modes;
-        m_modes = nullptr;
+    if (g_vwFunctions.GetInputModeList(m_modeTable.data(), count) == 0) {
+        ReleaseTable(m_modeTable);
         return false;
     }
-    m_modeCount = count;
+    PublishTable(m_modeTable, m_modes, m_modeCount);
     return true;
 }
 

@@ -1,10 +1,10 @@
 // An input's picture settings, the record re-reads and the merge of the
 // library's changed-stream reports.
 #include <cstring>
-#include <memory>
-#include <new>
+#include <vector>
 
 #include "FixedText.h"
+#include "LibraryTables.h"
 #include "VwApiLoader.h"
 #include "VwCodeTables.h"
 #include "platform/Event.h"
@@ -134,9 +134,9 @@ void vwAPIClass::OnNewStreams()
     std::uint32_t count = g_vwFunctions.QueryNewStreams(nullptr);
     if (count == 0)
         return;
-    std::unique_ptr<StreamRecord[]> records(new (std::nothrow) StreamRecord[count]());
+    std::vector<StreamRecord> records;
     // The fill answers success or failure; the records are the count asked for.
-    if (records && g_vwFunctions.QueryNewStreams(records.get()) != 0) {
+    if (SizeTable(records, count) && g_vwFunctions.QueryNewStreams(records.data()) != 0) {
         // Each report goes into the inputs of its id, whose connection type is read again.
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         for (std::uint32_t r = 0; r < count; ++r) {

@@ -1,4 +1,7 @@
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <thread>
 
 #include "BindingFixture.h"
 #include "platform/Event.h"
@@ -67,6 +70,108 @@ TEST_F(BindingTest, InitReadsTheWholeWallInOrder)
     ASSERT_EQ(preview.size(), 1u);
     EXPECT_EQ(preview[0].Num("width"), 320);
     EXPECT_EQ(preview[0].Num("height"), 240);
+}
+
+// Every call of a start-up, with its arguments and answer, in order: what the
+// library is asked for a wall of each shape. The worker threads' polling runs
+// beside it and is left out; the new-stream thread asks for its event once.
+TEST_F(BindingTest, StartUpAsksTheLibraryTheSameCallsInTheSameOrder)
+{
+    const std::vector<std::string> desktop = {
+        "SetDesktop width=0 height=0 reserved1=0 reserved2=0 flags=0x800 colorKey=0,0,0 -> 1"};
+    std::vector<std::string> attributes;
+    for (int id : {101, 205, 206, 317, 318}) {
+        attributes.push_back("GetStreamAttribute id=" + std::to_string(id) + " attribute=23 value=out -> 1");
+        attributes.push_back("GetStreamAttribute id=" + std::to_string(id) + " attribute=24 value=out -> 1");
+    }
+    const auto join = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const std::vector<std::string> callback = {"SetCameraCallback callback=function context=binding -> 1"};
+    // The fills of the mixed wall, answering with their counts or, in one case, 1.
+    const auto mixedWall = [&](const std::string& engines, const std::string& boards, const std::string& fpgas,
+                               const std::string& streams) {
+        return join(
+            {desktop,
+             {"GetEngines engines=null -> 2", "GetEngines engines=out -> " + engines, "GetDesktop desktop=out -> 1",
+              "GetInputBoards boards=null -> 2", "GetInputBoards boards=out -> " + boards,
+              "GetInputFPGAs fpgas=null -> 2", "GetInputFPGAs fpgas=out -> " + fpgas, "QueryStreams streams=null -> 5",
+              "QueryStreams streams=out -> " + streams},
+             attributes,
+             {"CreatePreviewSurface width=320 height=240 -> 1"},
+             callback});
+    };
+    struct Case {
+        const char* name;
+        const char* wall;
+        const char* beforeStart;  // a control command for the wall before the binding starts
+        std::vector<std::string> calls;
+        bool published;
+        std::uint32_t engines, boards, fpgas, streams;
+    };
+    const Case cases[] = {
+        {"outputs, boards, FPGAs and inputs", "mixed-inputs.ini", nullptr, mixedWall("2", "2", "2", "5"), true, 2, 2, 2,
+         5},
+        // The count is the one asked for: a fill's answer does not size a table.
+        {"fills that answer one record", "mixed-inputs.ini", "fill-answer one", mixedWall("1", "1", "1", "1"), true, 2,
+         2, 2, 5},
+        {"no output", "no-gpu.ini", nullptr, join({desktop, {"GetEngines engines=null -> 0"}}), false, 0, 0, 0, 0},
+        {"an output, no boards and no inputs", "no-inputs.ini", nullptr,
+         join({desktop,
+               {"GetEngines engines=null -> 1", "GetEngines engines=out -> 1", "GetDesktop desktop=out -> 1",
+                "GetInputBoards boards=null -> 0", "GetInputFPGAs fpgas=null -> 0", "QueryStreams streams=null -> 0"},
+               callback}),
+         true, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t mark = Mark();
+        if (c.beforeStart) {
+            ASSERT_TRUE(CommandBeforeStart(c.wall, c.beforeStart));
+        }
+        Start(c.wall);
+        ASSERT_NE(binding, nullptr);
+        EXPECT_EQ(g_vwAPI == binding.get(), c.published);
+        EXPECT_EQ(binding->m_engineCount, c.engines);
+        EXPECT_EQ(binding->m_boardCount, c.boards);
+        EXPECT_EQ(binding->m_fpgaCount, c.fpgas);
+        EXPECT_EQ(binding->m_streamCount, c.streams);
+
+        // The new-stream thread asks for the library's event once, after the
+        // inputs were read; a wall without inputs has no such thread.
+        const auto eventAsks = [&] { return CallsSince(mark, "GetNewStreamEvent").size(); };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (c.streams != 0 && eventAsks() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::vector<LoggedCall> log = LogFrom(mark);
+        EXPECT_EQ(eventAsks(), c.streams != 0 ? 1u : 0u);
+        std::size_t lastAttribute = 0, event = 0;
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            if (log[i].name == "GetStreamAttribute")
+                lastAttribute = i;
+            if (log[i].name == "GetNewStreamEvent")
+                event = i;
+        }
+        if (c.streams != 0) {
+            EXPECT_GT(event, lastAttribute);
+        }
+
+        // The camera callback is the binding's, with the binding as its context.
+        char self[32];
+        std::snprintf(self, sizeof self, "0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(binding.get()));
+        std::vector<std::string> calls;
+        for (const LoggedCall& call : CallsWithoutPolling(log)) {
+            if (call.name == "SetCameraCallback" && call.Arg("callback") != "null" && call.Arg("context") == self)
+                calls.push_back("SetCameraCallback callback=function context=binding -> " + call.result);
+            else
+                calls.push_back(call.line);
+        }
+        EXPECT_EQ(calls, c.calls) << CallLines(log);
+        Stop();
+    }
 }
 
 TEST_F(BindingTest, WallWithoutGpuOutputStaysUnpublishedAndReleasesTheLibraryAtDestruction)
