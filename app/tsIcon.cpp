@@ -7,6 +7,8 @@
 
 #include "app/tsFrame.h"
 #include "platform/gui/PaintedShow.h"
+#include "platform/gui/WindowCalls.h"
+#include "platform/gui/WindowRequests.h"
 #include "remote/CycleMode.h"
 #include "wall/WindowTransparency.h"
 #include "wallapi/VwCodeTables.h"
@@ -163,6 +165,7 @@ void ChangeDesktopMode(int choice)
     // manager frames it and the toolkit shrinks the inside for the frame.
     auto* cover = new wxFrame(nullptr, wxID_ANY, "Input", wxPoint(0, 0),
                               wxSize(binding->m_desktop.width, binding->m_desktop.height), wxBORDER_NONE, "frame");
+    PrepareFrame(cover);
     cover->SetBackgroundColour(wxColour(88, 88, 88));
     SetWindowTransparency(cover, 180);
     // The library blocks this thread while it works: the cover is on the
@@ -179,7 +182,7 @@ void ChangeDesktopMode(int choice)
     // At once, not at the next idle time, and off the screen before the
     // operator's next look.
     delete cover;
-    FlushToScreen();
+    FlushWindowRequests();
     if (g_mainFrame) {
         g_mainFrame->RefreshInputList(false);
         RaiseMainWindowIfShown();

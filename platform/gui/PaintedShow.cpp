@@ -80,13 +80,3 @@ void ShowPaintedNow(wxTopLevelWindow* window, std::chrono::milliseconds mapWait)
     gdk_display_flush(gdkDisplay);
     XSync(display, False);
 }
-
-void FlushToScreen()
-{
-    GdkDisplay* gdkDisplay = gdk_display_get_default();
-    if (!gdkDisplay)
-        return;
-    gdk_display_flush(gdkDisplay);
-    if (Display* display = XDisplayOf(gdkDisplay))
-        XSync(display, False);
-}

@@ -11,6 +11,3 @@ class wxTopLevelWindow;
 // it) and painted. The server also fills whatever of it is uncovered later,
 // while the toolkit cannot paint.
 void ShowPaintedNow(wxTopLevelWindow* window, std::chrono::milliseconds mapWait);
-
-// Sends what the toolkit holds for the X server and waits until it has been done.
-void FlushToScreen();
