@@ -276,13 +276,14 @@ bool StartApplication(const std::vector<std::string>& arguments)
         TearDown();
         return false;
     }
-    TakePanelControlFault();  // only what the panels' own lookups note counts here
-    g_mainFrame->MakePanels();
-    const std::string panelFault = TakePanelControlFault();
-    if (!panelFault.empty()) {
-        ReportFault(wxString::FromUTF8(panelFault) + " in " + kUserInterfaceFile);
-        TearDown();
-        return false;
+    {
+        PanelControlFaults faults;
+        g_mainFrame->MakePanels();
+        if (!faults.List().empty()) {
+            ReportFault(wxString::FromUTF8(faults.List().front()) + " in " + kUserInterfaceFile);
+            TearDown();
+            return false;
+        }
     }
 
     g_mainFrame->Centre(wxBOTH);
