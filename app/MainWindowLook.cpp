@@ -9,7 +9,7 @@
 
 #include "app/MainWindowLook.h"
 #include "wall/PanelPages.h"
-#include "app/MoveTest.h"
+#include "app/MoveTestMode.h"
 #include "wall/UiTexts.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"

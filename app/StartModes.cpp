@@ -9,7 +9,7 @@
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 #include "wall/WallState.h"
 
 bool g_testShutdown = false;

@@ -195,7 +195,7 @@ public:
     void OnResetTimings(wxCommandEvent& event);
     void OnDoneCustom(wxCommandEvent& event);
 
-    // Command-line modes: the layout test (remote/LayoutTest.h), the cycle
+    // Command-line modes: the layout test (remote/LayoutTestMode.h), the cycle
     // mode (remote/CycleMode.h, its file's rules in remote/CycleFile.h), the
     // frame-rate display and log (remote/FrameRates.h).
     void OnTestTimer(wxTimerEvent& event);

@@ -14,7 +14,7 @@
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"

@@ -1,5 +1,5 @@
 // The layout test timer of the main window.
-#include "LayoutTest.h"
+#include "LayoutTestMode.h"
 
 #include <wx/font.h>
 #include <wx/frame.h>

@@ -17,7 +17,7 @@
 #include "app/StartModes.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutLoadRequest.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
