@@ -22,19 +22,19 @@
 #include "app/MainWindowLook.h"
 #include "app/StartModes.h"
 #include "app/UiControls.h"
-#include "panels/CameraPanel.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
+#include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/ListenerThreads.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
+#include "wall/PanelControl.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowTransparency.h"
 #include "wallapi/VwCodes.h"
-#include "wall/PanelControl.h"
 
 wxFrame* g_splashFrame = nullptr;
 wxPanel* g_splashPanel = nullptr;

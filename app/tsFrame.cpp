@@ -6,7 +6,6 @@
 #include <wx/spinctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "wall/CustomEvents.h"
 #include "app/MainWindowLinks.h"
 #include "app/MainWindowStreamMenu.h"
 #include "layouts/LayoutDeletePanel.h"
@@ -15,9 +14,9 @@
 #include "panels/AdvancedPanel.h"
 #include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
-#include "panels/TimingsPanel.h"
 #include "panels/StreamGridDialog.h"
 #include "panels/TilingCommands.h"
+#include "panels/TimingsPanel.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/WindowRequests.h"
 #include "remote/CommandHandOff.h"
@@ -26,12 +25,13 @@
 #include "remote/FrameRates.h"
 #include "remote/LayoutTestMode.h"
 #include "wall/AppIcon.h"
+#include "wall/CustomEvents.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
+#include "wall/PanelControl.h"
 #include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
-#include "wall/PanelControl.h"
 
 tsFrame* g_mainFrame = nullptr;
 

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "CameraRecordWipe.h"
-#include "VwApiLoader.h"
 #include "PendingCount.h"
+#include "VwApiLoader.h"
 #include "VwCodeTables.h"
 #include "platform/Event.h"
 
