@@ -3,7 +3,7 @@
 #include "app/StartModes.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutDeletePanel.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 #include "wallapi/vwAPIClass.h"
 
 namespace {

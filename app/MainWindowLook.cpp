@@ -8,14 +8,13 @@
 #include <cstdlib>
 
 #include "app/MainWindowLook.h"
-#include "wall/PanelPages.h"
-#include "app/MoveTest.h"
-#include "wall/UiTexts.h"
-#include "wall/UiTexts.h"
+#include "app/MoveTestMode.h"
 #include "app/tsFrame.h"
 #include "platform/Shell.h"
 #include "wall/DragEnd.h"
+#include "wall/PanelPages.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wall/WindowTransparency.h"

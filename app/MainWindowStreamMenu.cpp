@@ -1,8 +1,8 @@
 #include "app/MainWindowStreamMenu.h"
 
 #include "app/tsFrame.h"
-#include "panels/CreatePanel.h"
 #include "panels/CameraPanel.h"
+#include "panels/CreatePanel.h"
 
 wxWindow* MainWindowStreamMenu::MainWindow() { return &m_frame; }
 

@@ -4,12 +4,12 @@
 #include <wx/filefn.h>
 
 #include "app/CommandLine.h"
-#include "layouts/LayoutRestorePanel.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
+#include "layouts/LayoutRestorePanel.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 
 bool g_testShutdown = false;

@@ -22,19 +22,19 @@
 #include "app/MainWindowLook.h"
 #include "app/StartModes.h"
 #include "app/UiControls.h"
-#include "panels/CameraPanel.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
+#include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/ListenerThreads.h"
 #include "wall/AppIcon.h"
 #include "wall/GpuLabels.h"
+#include "wall/PanelControl.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowTransparency.h"
 #include "wallapi/VwCodes.h"
-#include "wall/PanelControl.h"
 
 wxFrame* g_splashFrame = nullptr;
 wxPanel* g_splashPanel = nullptr;
@@ -214,9 +214,8 @@ void ShowMainWindow()
     g_dialogPanel->CallAfter([] { Relayout(g_dialogPanel); });
 }
 
-}  // namespace
-
-bool StartApplication(const std::vector<std::string>& arguments)
+// The toolkit's handlers and the user-interface file of the working folder.
+bool LoadUserInterfaceFile()
 {
     // The command timer ticks every millisecond and each tick is followed by
     // idle processing: idle and update events go only to the windows that
@@ -228,93 +227,140 @@ bool StartApplication(const std::vector<std::string>& arguments)
     wxXmlResource::Get()->InitAllHandlers();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
-    {
-        wxLogNull quiet;
-        if (!wxFileExists(kUserInterfaceFile) || !wxXmlResource::Get()->Load(kUserInterfaceFile)) {
-            ReportFault(wxString::Format("the user-interface file %s of the working folder %s cannot be loaded",
-                                         kUserInterfaceFile, wxGetCwd()));
-            return false;
-        }
+    wxLogNull quiet;
+    if (!wxFileExists(kUserInterfaceFile) || !wxXmlResource::Get()->Load(kUserInterfaceFile)) {
+        ReportFault(wxString::Format("the user-interface file %s of the working folder %s cannot be loaded",
+                                     kUserInterfaceFile, wxGetCwd()));
+        return false;
     }
+    return true;
+}
 
-    // The icon of the program's windows, decoded once for all of them.
-    InstallAppIcon();
-
+bool ShowSplash()
+{
     g_splashFrame =
         new wxFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(400, 300), wxSTAY_ON_TOP, "frame");
     g_splashPanel = LoadPanel(g_splashFrame, "SplashFunc");
     if (!g_splashPanel) {
         ReportFault(wxString::Format("the panel \"SplashFunc\" is missing from %s", kUserInterfaceFile));
-        TearDown();
         return false;
     }
     g_splashFrame->Centre();
     g_splashFrame->Show();
     g_splashFrame->Update();
+    return true;
+}
 
+// The frame image, then the main window, which brings the binding up; false
+// without a binding.
+bool MakeMainWindow()
+{
     if (wxFileExists(WorkingFile("frame.png"))) {
         wxLogNull quiet;
         g_frameImage.LoadFile(WorkingFile("frame.png"), wxBITMAP_TYPE_ANY);
     }
-
     g_mainFrame = new tsFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(669, 735), kMainWindowStyle);
     g_mainFrame->Centre();
-    if (!g_vwAPI) {
-        TearDown();
+    if (!g_vwAPI)
         return false;
-    }
-
     g_splashFrame->Refresh();
     g_splashFrame->Update();
-    if (!LoadMainPanels()) {
-        TearDown();
-        return false;
-    }
-    const std::string fault = FindUserInterfaceFault(g_mainFrame);
-    if (!fault.empty()) {
-        ReportFault(wxString::FromUTF8(fault) + " in " + kUserInterfaceFile);
-        TearDown();
-        return false;
-    }
-    TakePanelControlFault();  // only what the panels' own lookups note counts here
-    g_mainFrame->MakePanels();
-    const std::string panelFault = TakePanelControlFault();
-    if (!panelFault.empty()) {
-        ReportFault(wxString::FromUTF8(panelFault) + " in " + kUserInterfaceFile);
-        TearDown();
-        return false;
-    }
+    return true;
+}
 
+bool CheckUserInterface()
+{
+    const std::string fault = FindUserInterfaceFault(g_mainFrame);
+    if (fault.empty())
+        return true;
+    ReportFault(wxString::FromUTF8(fault) + " in " + kUserInterfaceFile);
+    return false;
+}
+
+// Every panel object at once, before the event loop can deliver a handler;
+// false when a panel did not find one of its controls.
+bool MakePanelObjects()
+{
+    PanelControlFaults faults;
+    g_mainFrame->MakePanels();
+    if (faults.List().empty())
+        return true;
+    ReportFault(wxString::FromUTF8(faults.List().front()) + " in " + kUserInterfaceFile);
+    return false;
+}
+
+void DressMainWindow()
+{
     g_mainFrame->Centre(wxBOTH);
     g_mainFrame->SetTitle(StringLabel("ID_STRING_NAME") + " - x64");
     ApplyBackgroundColour(g_mainFrame);
     LoadHoverImages();
+}
+
+// The easy-mode flag, the input choices, and the IP mode stored for each board.
+void FillInputs()
+{
     g_mainFrame->GetCreatePanel().SetEasyMode(ReadEasyMode());
     g_mainFrame->GetCreatePanel().FillInputChoices();
     ApplyBoardIpModes();
-    StartListeners(g_mainFrame->GetLayoutsDir(), g_mainFrame->GetDataDir(), RefreshDeletePanelList);
+}
 
+// Stream windows fill their background with the overlay key colour.
+void CopyKeyColour()
+{
     g_keyColorRed = g_vwAPI->m_desktop.colorKey[0];
     g_keyColorGreen = g_vwAPI->m_desktop.colorKey[1];
     g_keyColorBlue = g_vwAPI->m_desktop.colorKey[2];
+}
 
+// The GPU and board choices, the spin ranges, the licence and the fixed lists.
+void FillLists()
+{
     g_mainFrame->GetCreatePanel().FillGpuChoice();
     g_mainFrame->GetCreatePanel().FillBoardChoice();
     g_mainFrame->GetCreatePanel().SetSpinRanges();
     LoadLicence();
     FillFixedLists();
-    WarnAboutRenderingMode();
+}
+
+void RunCommandLine(const std::vector<std::string>& arguments)
+{
     // Once per run, so that the mixed test and the move test differ between runs.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (ApplyCommandLine(ParseCommandLine(arguments)))
         ShowMainWindow();
-    g_mainFrame->StartStreamsChangedThread();
+}
 
+void CloseSplash()
+{
     g_splashPanel->Destroy();
     g_splashPanel = nullptr;
     g_splashFrame->Hide();
     g_splashFrame->Destroy();
     g_splashFrame = nullptr;
+}
+
+}  // namespace
+
+bool StartApplication(const std::vector<std::string>& arguments)
+{
+    if (!LoadUserInterfaceFile())
+        return false;
+    // The icon of the program's windows, decoded once for all of them.
+    InstallAppIcon();
+    if (!ShowSplash() || !MakeMainWindow() || !LoadMainPanels() || !CheckUserInterface() || !MakePanelObjects()) {
+        TearDown();
+        return false;
+    }
+    DressMainWindow();
+    FillInputs();
+    StartListeners(g_mainFrame->GetLayoutsDir(), g_mainFrame->GetDataDir(), RefreshDeletePanelList);
+    CopyKeyColour();
+    FillLists();
+    WarnAboutRenderingMode();
+    RunCommandLine(arguments);
+    g_mainFrame->StartStreamsChangedThread();
+    CloseSplash();
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <wx/event.h>
 
-#include "wall/CustomEvents.h"
 #include "app/tsFrame.h"
 #include "platform/Event.h"
+#include "wall/CustomEvents.h"
 
 void WatchStreamsChanged(wxEvtHandler* target, HANDLE stop, HANDLE streamsChanged)
 {

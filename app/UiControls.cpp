@@ -12,15 +12,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/tsFrame.h"
-
-namespace {
-
-std::string ClassName(const wxClassInfo* kind)
-{
-    return kind ? wxString(kind->GetClassName()).ToStdString() : std::string("?");
-}
-
-}  // namespace
+#include "wall/PanelControl.h"
 
 const std::vector<MainPanel>& MainWindowPanels()
 {
@@ -232,12 +224,9 @@ std::string FindUserInterfaceFault(wxWindow* window)
     if (!window)
         return "there is no window to look the controls up in";
     for (const UiControl& control : UiControls()) {
-        const std::string quoted = std::string("the control \"") + control.name + "\"";
         wxWindow* found = window->FindWindow(XRCID(control.name));
-        if (!found)
-            return quoted + " (" + ClassName(control.kind) + ") is missing";
-        if (!found->IsKindOf(control.kind))
-            return quoted + " is a " + ClassName(found->GetClassInfo()) + ", not a " + ClassName(control.kind);
+        if (!found || !found->IsKindOf(control.kind))
+            return ControlFaultText(control.name, control.kind, found, "");
     }
     return "";
 }

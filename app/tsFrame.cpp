@@ -6,33 +6,32 @@
 #include <wx/spinctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "wall/CustomEvents.h"
 #include "app/MainWindowLinks.h"
 #include "app/MainWindowStreamMenu.h"
-#include "wall/UiTexts.h"
 #include "layouts/LayoutDeletePanel.h"
 #include "layouts/LayoutRestorePanel.h"
 #include "layouts/LayoutSavePanel.h"
 #include "panels/AdvancedPanel.h"
 #include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
-#include "panels/TimingsPanel.h"
 #include "panels/StreamGridDialog.h"
 #include "panels/TilingCommands.h"
+#include "panels/TimingsPanel.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/WindowRequests.h"
 #include "remote/CommandHandOff.h"
 #include "remote/CommandTimer.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 #include "wall/AppIcon.h"
+#include "wall/CustomEvents.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
+#include "wall/PanelControl.h"
 #include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
-#include "wall/PanelControl.h"
 
 tsFrame* g_mainFrame = nullptr;
 

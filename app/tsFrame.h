@@ -72,8 +72,12 @@ public:
     // Repaints every stream window of an input (its description changed).
     void RefreshStreamWindows(int input);
 
-    // Makes the classes of the panels once start-up has loaded the panels and
-    // found every control; each class finds its own controls then.
+    // Makes every panel object in one step, once start-up has loaded the pages;
+    // each class finds its own controls then. Start-up completes this (or gives
+    // up and destroys the window) before the event loop can deliver a handler,
+    // so every handler and forwarder below relies on the panel objects and
+    // checks none; RefreshInputList alone may be reached earlier and then does
+    // nothing.
     void MakePanels();
     // The create-window panel, which holds the easy-mode flag.
     CreatePanel& GetCreatePanel() { return *m_createPanel; }
@@ -191,7 +195,7 @@ public:
     void OnResetTimings(wxCommandEvent& event);
     void OnDoneCustom(wxCommandEvent& event);
 
-    // Command-line modes: the layout test (remote/LayoutTest.h), the cycle
+    // Command-line modes: the layout test (remote/LayoutTestMode.h), the cycle
     // mode (remote/CycleMode.h, its file's rules in remote/CycleFile.h), the
     // frame-rate display and log (remote/FrameRates.h).
     void OnTestTimer(wxTimerEvent& event);

@@ -9,83 +9,49 @@
 namespace {
 
 // The four calibration spins share one handler; each passes its row.
-void ForwardCalibration(AdvancedPanel* panel, AdvancedPanel::CalibrationSpin spin, const wxSpinEvent& event)
+void ForwardCalibration(AdvancedPanel& panel, AdvancedPanel::CalibrationSpin spin, const wxSpinEvent& event)
 {
-    if (panel)
-        panel->OnCalibrationSpin(spin, event.GetPosition());
+    panel.OnCalibrationSpin(spin, event.GetPosition());
 }
 
 }  // namespace
 
-void tsFrame::InitFilterChoices()
-{
-    if (m_advancedPanel)
-        m_advancedPanel->InitFilterChoices();
-}
+void tsFrame::InitFilterChoices() { m_advancedPanel->InitFilterChoices(); }
 
 void tsFrame::ShowAdvancedSettings(unsigned inputIndex, bool keepDetection)
 {
-    if (m_advancedPanel)
-        m_advancedPanel->ShowSettings(inputIndex, keepDetection);
+    m_advancedPanel->ShowSettings(inputIndex, keepDetection);
 }
 
-void tsFrame::FillCalibrationFields(unsigned inputIndex)
-{
-    if (m_advancedPanel)
-        m_advancedPanel->FillCalibrationFields(inputIndex);
-}
+void tsFrame::FillCalibrationFields(unsigned inputIndex) { m_advancedPanel->FillCalibrationFields(inputIndex); }
 
-void tsFrame::FillColorFields(unsigned inputIndex)
-{
-    if (m_advancedPanel)
-        m_advancedPanel->FillColorFields(inputIndex);
-}
+void tsFrame::FillColorFields(unsigned inputIndex) { m_advancedPanel->FillColorFields(inputIndex); }
 
-void tsFrame::OnCreateAdvanced(wxCommandEvent&)
-{
-    if (m_advancedPanel)
-        m_advancedPanel->OpenForChosenInput();
-}
+void tsFrame::OnCreateAdvanced(wxCommandEvent&) { m_advancedPanel->OpenForChosenInput(); }
 
-void tsFrame::OnApplyAdvanced(wxCommandEvent&)
-{
-    if (m_advancedPanel)
-        m_advancedPanel->Apply();
-}
+void tsFrame::OnApplyAdvanced(wxCommandEvent&) { m_advancedPanel->Apply(); }
 
-void tsFrame::OnResetAdvanced(wxCommandEvent&)
-{
-    if (m_advancedPanel)
-        m_advancedPanel->Reset();
-}
+void tsFrame::OnResetAdvanced(wxCommandEvent&) { m_advancedPanel->Reset(); }
 
-void tsFrame::OnDoneAdvanced(wxCommandEvent&)
-{
-    if (m_advancedPanel)
-        m_advancedPanel->Done(EasyMode() ? g_easyPanel : g_createPanel);
-}
+void tsFrame::OnDoneAdvanced(wxCommandEvent&) { m_advancedPanel->Done(EasyMode() ? g_easyPanel : g_createPanel); }
 
-void tsFrame::OnColorSpin(wxSpinEvent&)
-{
-    if (m_advancedPanel)
-        m_advancedPanel->OnColorSpin();
-}
+void tsFrame::OnColorSpin(wxSpinEvent&) { m_advancedPanel->OnColorSpin(); }
 
 void tsFrame::OnCalWidthSpin(wxSpinEvent& event)
 {
-    ForwardCalibration(m_advancedPanel.get(), AdvancedPanel::CAL_PLL_RATE, event);
+    ForwardCalibration(*m_advancedPanel, AdvancedPanel::CAL_PLL_RATE, event);
 }
 void tsFrame::OnCalPhaseSpin(wxSpinEvent& event)
 {
-    ForwardCalibration(m_advancedPanel.get(), AdvancedPanel::CAL_PHASE, event);
+    ForwardCalibration(*m_advancedPanel, AdvancedPanel::CAL_PHASE, event);
 }
 void tsFrame::OnCalHSpin(wxSpinEvent& event)
 {
-    ForwardCalibration(m_advancedPanel.get(), AdvancedPanel::CAL_OFFSET_X, event);
+    ForwardCalibration(*m_advancedPanel, AdvancedPanel::CAL_OFFSET_X, event);
 }
 void tsFrame::OnCalVSpin(wxSpinEvent& event)
 {
-    ForwardCalibration(m_advancedPanel.get(), AdvancedPanel::CAL_OFFSET_Y, event);
+    ForwardCalibration(*m_advancedPanel, AdvancedPanel::CAL_OFFSET_Y, event);
 }
 
 void tsFrame::OnCalibrationChanged(wxInputEvent& event) { FillCalibrationFields(static_cast<unsigned>(event.m_input)); }

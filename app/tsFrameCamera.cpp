@@ -7,8 +7,6 @@
 
 void tsFrame::InitCameraManufacturers()
 {
-    if (!m_cameraPanel)
-        return;
     m_cameraPanel->InitCameraManufacturers();
     // The stream windows' tool tips name a camera by this panel's manufacturers.
     g_manufacturerName = [](int type) {
@@ -16,39 +14,17 @@ void tsFrame::InitCameraManufacturers()
     };
 }
 
-std::int32_t tsFrame::GetCameraType(const std::string& name) const
-{
-    return m_cameraPanel ? m_cameraPanel->GetCameraType(name) : 0;
-}
+std::int32_t tsFrame::GetCameraType(const std::string& name) const { return m_cameraPanel->GetCameraType(name); }
 
-std::string tsFrame::GetManufacturerName(std::int32_t type) const
-{
-    return m_cameraPanel ? m_cameraPanel->GetManufacturerName(type) : std::string("N/A");
-}
+std::string tsFrame::GetManufacturerName(std::int32_t type) const { return m_cameraPanel->GetManufacturerName(type); }
 
-void tsFrame::UpdateCameraChoices()
-{
-    if (m_cameraPanel)
-        m_cameraPanel->UpdateCameraChoices();
-}
+void tsFrame::UpdateCameraChoices() { m_cameraPanel->UpdateCameraChoices(); }
 
-void tsFrame::SetCameraAddressMode(bool rtsp)
-{
-    if (m_cameraPanel)
-        m_cameraPanel->SetCameraAddressMode(rtsp);
-}
+void tsFrame::SetCameraAddressMode(bool rtsp) { m_cameraPanel->SetCameraAddressMode(rtsp); }
 
-void tsFrame::FillCameraFields(const CameraRecord& record)
-{
-    if (m_cameraPanel)
-        m_cameraPanel->FillCameraFields(record);
-}
+void tsFrame::FillCameraFields(const CameraRecord& record) { m_cameraPanel->FillCameraFields(record); }
 
-void tsFrame::RefreshCameraInputs()
-{
-    if (m_cameraPanel)
-        m_cameraPanel->RefreshCameraInputs();
-}
+void tsFrame::RefreshCameraInputs() { m_cameraPanel->RefreshCameraInputs(); }
 
 void tsFrame::OnCameraManufacturer(wxCommandEvent&)
 {
@@ -56,14 +32,6 @@ void tsFrame::OnCameraManufacturer(wxCommandEvent&)
     UpdateCameraChoices();
 }
 
-void tsFrame::OnCameraAdd(wxCommandEvent&)
-{
-    if (m_cameraPanel)
-        m_cameraPanel->AddCamera(*m_createPanel, m_vwAPI.m_desktop, this);
-}
+void tsFrame::OnCameraAdd(wxCommandEvent&) { m_cameraPanel->AddCamera(*m_createPanel, m_vwAPI.m_desktop, this); }
 
-void tsFrame::OnDoneCamera(wxCommandEvent&)
-{
-    if (m_cameraPanel)
-        m_cameraPanel->Done(EasyMode() ? g_easyPanel : g_createPanel);
-}
+void tsFrame::OnDoneCamera(wxCommandEvent&) { m_cameraPanel->Done(EasyMode() ? g_easyPanel : g_createPanel); }

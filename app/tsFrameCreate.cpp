@@ -10,18 +10,18 @@
 #include "panels/TilingCommands.h"
 #include "wall/StreamWindows.h"
 
-// True, as the flag starts, until start-up has made the panel.
-bool tsFrame::EasyMode() const { return !m_createPanel || m_createPanel->EasyMode(); }
+bool tsFrame::EasyMode() const { return m_createPanel->EasyMode(); }
 
 std::string tsFrame::FormatInputLabel(unsigned input) const { return ::FormatInputLabel(g_vwAPI, input); }
 
 void tsFrame::RefreshInputList(bool keepDetection)
 {
-    // Before start-up has made the panel there is no list to relabel.
+    // The one entry that may be reached before MakePanels (a refresh asked for
+    // while start-up has not got that far): there is no list to relabel yet.
     if (!m_createPanel || !m_createPanel->RelabelInputChoice())
         return;
     // The advanced panel stays on the input it shows, whichever choice is in use.
-    if (m_advancedPanel && g_advancedPanel && g_advancedPanel->IsShown())
+    if (g_advancedPanel->IsShown())
         ShowAdvancedSettings(static_cast<unsigned>(m_advancedPanel->ShownInput()), keepDetection);
 }
 

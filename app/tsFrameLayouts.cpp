@@ -24,79 +24,35 @@ bool tsFrame::FillLayoutList(wxItemContainer* list) { return FillWithLayoutNames
 
 void tsFrame::RestoreLayout(const wxString& path)
 {
-    RestoreLayoutFile(path, m_restorePanel && m_restorePanel->ShowsWindows(), m_frameRates->LogFile(),
+    RestoreLayoutFile(path, m_restorePanel->ShowsWindows(), m_frameRates->LogFile(),
                       [this](bool keepDetection) { RefreshInputList(keepDetection); });
 }
 
-// The panels exist once start-up has made them; before that no control of
-// theirs can be clicked, and a load request has no list to take a name from.
-void tsFrame::OnShowSave(wxCommandEvent&)
-{
-    if (m_savePanel)
-        m_savePanel->Show();
-}
+void tsFrame::OnShowSave(wxCommandEvent&) { m_savePanel->Show(); }
 
-void tsFrame::OnShowRestore(wxCommandEvent&)
-{
-    if (m_restorePanel)
-        m_restorePanel->Show();
-}
+void tsFrame::OnShowRestore(wxCommandEvent&) { m_restorePanel->Show(); }
 
-void tsFrame::OnShowDelete(wxCommandEvent&)
-{
-    if (m_deletePanel)
-        m_deletePanel->Show();
-}
+void tsFrame::OnShowDelete(wxCommandEvent&) { m_deletePanel->Show(); }
 
-void tsFrame::OnSaveLayout(wxCommandEvent&)
-{
-    if (m_savePanel)
-        m_savePanel->Save();
-}
+void tsFrame::OnSaveLayout(wxCommandEvent&) { m_savePanel->Save(); }
 
 // The load button and tsEVT_LOAD_LAYOUT (a remote request, the layout test).
 void tsFrame::OnLoadLayout(wxCommandEvent&)
 {
-    if (!m_restorePanel)
-        return;
     RestoreLayout(m_restorePanel->PathToLoad());
     if (g_testMode && g_testTimer)
         g_testTimer->StartOnce(g_testPeriod);
     RaiseShownWindow(this);
 }
 
-void tsFrame::OnRestoreAsync(wxCommandEvent& event)
-{
-    if (m_restorePanel)
-        m_restorePanel->EnableShowWindows(event.IsChecked());
-}
+void tsFrame::OnRestoreAsync(wxCommandEvent& event) { m_restorePanel->EnableShowWindows(event.IsChecked()); }
 
-void tsFrame::OnDeleteLayout(wxCommandEvent&)
-{
-    if (m_deletePanel)
-        m_deletePanel->DeleteSelected();
-}
+void tsFrame::OnDeleteLayout(wxCommandEvent&) { m_deletePanel->DeleteSelected(); }
 
-void tsFrame::OnRestoreEdit(wxCommandEvent&)
-{
-    if (m_restorePanel)
-        m_restorePanel->EditSelected();
-}
+void tsFrame::OnRestoreEdit(wxCommandEvent&) { m_restorePanel->EditSelected(); }
 
-void tsFrame::OnImport(wxCommandEvent&)
-{
-    if (m_restorePanel)
-        m_restorePanel->Import();
-}
+void tsFrame::OnImport(wxCommandEvent&) { m_restorePanel->Import(); }
 
-void tsFrame::OnExport(wxCommandEvent&)
-{
-    if (m_restorePanel)
-        m_restorePanel->Export();
-}
+void tsFrame::OnExport(wxCommandEvent&) { m_restorePanel->Export(); }
 
-void tsFrame::OnPackage(wxCommandEvent&)
-{
-    if (m_restorePanel)
-        m_restorePanel->Package();
-}
+void tsFrame::OnPackage(wxCommandEvent&) { m_restorePanel->Package(); }

@@ -4,7 +4,7 @@
 #include "remote/CycleFile.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 
 void tsFrame::OnTestTimer(wxTimerEvent&) { m_layoutTest->Tick(); }
 

@@ -2,38 +2,14 @@
 #include "app/tsFrame.h"
 #include "panels/TimingsPanel.h"
 
-void tsFrame::OnCreateTimings(wxCommandEvent&)
-{
-    if (m_timingsPanel)
-        m_timingsPanel->Open(g_createPanel);
-}
+void tsFrame::OnCreateTimings(wxCommandEvent&) { m_timingsPanel->Open(g_createPanel); }
 
-void tsFrame::OnTimingSelected(wxCommandEvent&)
-{
-    if (m_timingsPanel)
-        m_timingsPanel->ShowSelectedMode();
-}
+void tsFrame::OnTimingSelected(wxCommandEvent&) { m_timingsPanel->ShowSelectedMode(); }
 
-void tsFrame::OnAddTimings(wxCommandEvent&)
-{
-    if (m_timingsPanel)
-        m_timingsPanel->AddTimings(this);
-}
+void tsFrame::OnAddTimings(wxCommandEvent&) { m_timingsPanel->AddTimings(this); }
 
-void tsFrame::OnReplaceTimings(wxCommandEvent&)
-{
-    if (m_timingsPanel)
-        m_timingsPanel->ReplaceTimings(this);
-}
+void tsFrame::OnReplaceTimings(wxCommandEvent&) { m_timingsPanel->ReplaceTimings(this); }
 
-void tsFrame::OnResetTimings(wxCommandEvent&)
-{
-    if (m_timingsPanel)
-        m_timingsPanel->ResetTimings();
-}
+void tsFrame::OnResetTimings(wxCommandEvent&) { m_timingsPanel->ResetTimings(); }
 
-void tsFrame::OnDoneCustom(wxCommandEvent&)
-{
-    if (m_timingsPanel)
-        m_timingsPanel->Done(g_createPanel);
-}
+void tsFrame::OnDoneCustom(wxCommandEvent&) { m_timingsPanel->Done(g_createPanel); }

@@ -11,8 +11,8 @@
 
 #include "layouts/DataPaths.h"
 #include "layouts/LayoutPanelShared.h"
-#include "wall/UiTexts.h"
 #include "wall/PanelControl.h"
+#include "wall/UiTexts.h"
 
 namespace fs = std::filesystem;
 

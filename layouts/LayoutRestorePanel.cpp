@@ -17,8 +17,8 @@
 #include "platform/FileOperations.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Shell.h"
-#include "wall/UiTexts.h"
 #include "wall/PanelControl.h"
+#include "wall/UiTexts.h"
 
 namespace fs = std::filesystem;
 

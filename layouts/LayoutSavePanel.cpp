@@ -15,8 +15,8 @@
 #include "layouts/LayoutFile.h"
 #include "layouts/LayoutNameRules.h"
 #include "layouts/LayoutPanelShared.h"
-#include "wall/UiTexts.h"
 #include "wall/PanelControl.h"
+#include "wall/UiTexts.h"
 
 namespace fs = std::filesystem;
 

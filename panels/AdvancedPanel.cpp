@@ -16,11 +16,11 @@
 
 #include "platform/gui/SpinControls.h"
 #include "wall/CustomEvents.h"
+#include "wall/PanelControl.h"
 #include "wall/PanelPages.h"
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
-#include "wall/PanelControl.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "panels/CameraPanelRules.h"
 #include "panels/ChoicePosition.h"
+#include "wall/PanelControl.h"
 #include "wall/PanelPages.h"
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/FixedText.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
-#include "wall/PanelControl.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "panels/SpinRange.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/GpuLabels.h"
+#include "wall/PanelControl.h"
 #include "wall/PanelPages.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
@@ -27,7 +28,6 @@
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
-#include "wall/PanelControl.h"
 
 bool g_dynamicPrescale = false;
 

@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "panels/TimingsFields.h"
+#include "wall/PanelControl.h"
 #include "wall/PanelPages.h"
 #include "wall/UiTexts.h"
 #include "wallapi/vwAPIClass.h"
-#include "wall/PanelControl.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <system_error>
-#include <filesystem>
 #include <vector>
 
 namespace {

@@ -18,8 +18,8 @@
 #include "wall/StreamWindows.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
-#include "wallapi/vwAPIClass.h"
 #include "wallapi/VwCodes.h"
+#include "wallapi/vwAPIClass.h"
 
 wxTimer* g_cycleTimer = nullptr;
 std::int32_t g_cycleSection = 0;

@@ -10,10 +10,10 @@
 
 #include "DecoderInfo.h"
 #include "StreamCapture.h"
+#include "platform/Shell.h"
 #include "wall/PanelPages.h"
 #include "wall/StreamMenuActions.h"
 #include "wall/UiTexts.h"
-#include "platform/Shell.h"
 #include "wallapi/VwApiLoader.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"

@@ -6,8 +6,8 @@
 
 #include "CameraRecordWipe.h"
 #include "LibraryTables.h"
-#include "VwApiLoader.h"
 #include "PendingCount.h"
+#include "VwApiLoader.h"
 #include "VwCodeTables.h"
 #include "platform/Event.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/StartModes.h"
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
 #include "remote/FrameRates.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "wall/CustomEvents.h"
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "remote/CommandTimer.h"
 #include "remote/FrameRates.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
+#include "wall/CustomEvents.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "platform/gui/WindowCalls.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WindowLists.h"
 #include "wall/WindowTransparency.h"
 

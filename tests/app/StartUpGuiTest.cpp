@@ -2,8 +2,8 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
-#include <wx/stattext.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -14,14 +14,14 @@
 #include <regex>
 
 #include "app/StartUp.h"
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/SpinRange.h"
 #include "platform/gui/WindowCalls.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wallapi/vwAPIClass.h"
 

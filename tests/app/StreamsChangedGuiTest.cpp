@@ -4,10 +4,10 @@
 #include <atomic>
 #include <thread>
 
-#include "wall/CustomEvents.h"
 #include "app/StreamsChangedThread.h"
 #include "platform/Event.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "wall/CustomEvents.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "layouts/DataPaths.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/support/EnvironmentGuard.h"
 

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "wall/CustomEvents.h"
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutCapture.h"
 #include "layouts/LayoutFile.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "panels/CreatePanel.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "wall/CustomEvents.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 

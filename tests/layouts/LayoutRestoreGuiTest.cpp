@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "remote/FrameRates.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"

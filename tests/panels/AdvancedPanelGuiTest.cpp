@@ -2,9 +2,9 @@
 // an input, what Apply, Reset and Done do and in which order the library hears
 // of it, the spins that act at once, and the refill by the input-list refresh.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <unistd.h>
 #include <wx/spinctrl.h>
 
 #include <chrono>
@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"

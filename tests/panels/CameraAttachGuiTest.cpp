@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "panels/CameraPanel.h"
 #include "panels/CameraPanelRules.h"

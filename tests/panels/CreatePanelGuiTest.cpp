@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "platform/WindowGeometry.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"

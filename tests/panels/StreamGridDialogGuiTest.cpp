@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/StreamGridDialog.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "wall/UiTexts.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
 

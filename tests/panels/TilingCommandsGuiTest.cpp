@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/TilingCommands.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
+#include "wall/UiTexts.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
 #include "remote/CycleMode.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "remote/FrameRateLog.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
 #include "app/tsFrame.h"
+#include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/support/LoopbackPort.h"
 

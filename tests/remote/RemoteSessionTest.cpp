@@ -24,8 +24,8 @@
 #include "layouts/LayoutNames.h"
 #include "remote/ConnectionSlots.h"
 #include "remote/RemoteSession.h"
-#include "tests/support/LoopbackPort.h"
 #include "remote/RemoteSockets.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

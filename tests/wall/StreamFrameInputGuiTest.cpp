@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/WindowCalls.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/wallapi/BindingFixture.h"
-#include "platform/gui/WindowCalls.h"
 #include "wall/StreamFrame.h"
 #include "wall/StreamMenuPopup.h"
 #include "wall/WindowLists.h"

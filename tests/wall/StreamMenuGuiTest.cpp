@@ -11,14 +11,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/gui/ControlsByName.h"
-#include "wall/UiTexts.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "tests/gui/ControlsByName.h"
@@ -27,6 +25,7 @@
 #include "wall/StreamFrame.h"
 #include "wall/StreamMenu.h"
 #include "wall/StreamMenuActions.h"
+#include "wall/UiTexts.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"

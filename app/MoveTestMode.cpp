@@ -1,4 +1,4 @@
-#include "MoveTest.h"
+#include "MoveTestMode.h"
 
 #include "wall/StreamFrame.h"
 #include "wall/WindowLists.h"

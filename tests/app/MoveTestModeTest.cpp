@@ -2,7 +2,7 @@
 // edges of the wall desktop.
 #include <gtest/gtest.h>
 
-#include "app/MoveTest.h"
+#include "app/MoveTestMode.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ const Case kCases[] = {
     {"larger both ways", -10, -10, 2100, 1100, 5, 5, {-10, -10, -5, -5}},
 };
 
-TEST(MoveTestTest, StepsAndEdges)
+TEST(MoveTestModeTest, StepsAndEdges)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

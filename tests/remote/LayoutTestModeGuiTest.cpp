@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "wall/CustomEvents.h"
 #include "app/StartModes.h"
 #include "app/tsFrame.h"
 #include "layouts/LayoutLoadRequest.h"
-#include "remote/LayoutTest.h"
+#include "remote/LayoutTestMode.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "wall/CustomEvents.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"

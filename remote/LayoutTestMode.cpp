@@ -1,5 +1,5 @@
 // The layout test timer of the main window.
-#include "LayoutTest.h"
+#include "LayoutTestMode.h"
 
 #include <wx/font.h>
 #include <wx/frame.h>
@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "wall/CustomEvents.h"
 #include "layouts/DataPaths.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "platform/Shutdown.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/FrameRateLog.h"
+#include "wall/CustomEvents.h"
 #include "wall/WallState.h"
 #include "wallapi/vwAPIClass.h"
 
