@@ -63,8 +63,7 @@ void OpenRequestedWindow()
     spec.position = wxPoint(ClampPosition(x), ClampPosition(y));
     spec.size = wxSize(ClampSize(width), ClampSize(height));
     spec.frameRate = rate;
-    spec.prescaleWidth = prescaleWidth;
-    spec.prescaleHeight = prescaleHeight;
+    spec.prescale = PrescaleSize{prescaleWidth, prescaleHeight};
     OpenStreamWindow(spec);
 }
 
