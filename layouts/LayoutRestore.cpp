@@ -83,8 +83,7 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
     spec.position = wxPoint(place.x, place.y);
     spec.size = wxSize(place.width, place.height);
     spec.frameRate = entry.decimation;
-    spec.prescaleWidth = entry.prescaleX;
-    spec.prescaleHeight = entry.prescaleY;
+    spec.prescale = PrescaleSize{entry.prescaleX, entry.prescaleY};
     spec.region = region;
     spec.visible = show;
     StreamFrame* frame = CreateStreamWindow(spec, version21);

@@ -10,6 +10,7 @@
 #include "panels/CreatePanel.h"
 #include "platform/gui/WindowCalls.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wallapi/CameraRecordWipe.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
@@ -18,13 +19,13 @@ void CameraPanel::AddCamera(const CreatePanel& createPanel, const DesktopRecord&
 {
     if (!g_vwAPI)
         return;
-    StreamWindowForm form;
-    if (createPanel.ReadStreamWindowForm(desktop, mainWindow, &form)) {
+    StreamWindowSpec spec;
+    if (createPanel.ReadWindowSpec(desktop, mainWindow, &spec)) {
         CameraRecord camera;
         const CameraRecordWipe wipe(camera);  // the binding keeps its own copy
         FillCameraRecord(camera);
-        StreamFrame* frame =
-            AddStreamWindow(form.input, form.position, form.size, form.frameRate, form.prescale, form.region, &camera);
+        spec.camera = &camera;
+        StreamFrame* frame = OpenStreamWindow(spec);
         RefreshAfterCameraAdd(frame->m_input);
     }
     RaiseShownWindow(mainWindow);

@@ -31,21 +31,6 @@
 
 bool g_dynamicPrescale = false;
 
-StreamFrame* AddStreamWindow(std::uint32_t input, const wxPoint& position, const wxSize& size, std::int32_t frameRate,
-                             const PrescaleSize& prescale, const RECT& region, const CameraRecord* camera)
-{
-    StreamWindowSpec spec;
-    spec.input = static_cast<int>(input);
-    spec.position = position;
-    spec.size = size;
-    spec.frameRate = frameRate;
-    spec.prescaleWidth = prescale.width;
-    spec.prescaleHeight = prescale.height;
-    spec.region = region;
-    spec.camera = camera;
-    return OpenStreamWindow(spec);
-}
-
 namespace {
 
 void SelectFirst(wxChoice* choice)
@@ -247,20 +232,22 @@ void CreatePanel::ShowEasyForm()
     MakeDefaultButton(m_controls.easy, "ID_CREATE_ADD");
 }
 
-bool CreatePanel::ReadStreamWindowForm(const DesktopRecord& desktop, wxWindow* parent, StreamWindowForm* form) const
+bool CreatePanel::ReadWindowSpec(const DesktopRecord& desktop, wxWindow* parent, StreamWindowSpec* spec) const
 {
+    std::uint32_t input = 0;
     if (m_easyMode) {
-        if (!SelectedLeadingNumber(m_controls.easyInput, form->input))
+        if (!SelectedLeadingNumber(m_controls.easyInput, input))
             return false;
-        const StreamRecord record = InputRecord(form->input);
-        form->position = wxPoint(0, 0);
-        form->size = wxSize(400, 300);
-        form->frameRate = EasyFrameRate(m_controls.performance->GetSelection(), record.sourceRate);
-        form->prescale = EasyPrescale(m_controls.quality->GetSelection(), record.width, record.height);
-        form->region = RECT{0, 0, 0, 0};
+        const StreamRecord record = InputRecord(input);
+        spec->input = static_cast<int>(input);
+        spec->position = wxPoint(0, 0);
+        spec->size = wxSize(400, 300);
+        spec->frameRate = EasyFrameRate(m_controls.performance->GetSelection(), record.sourceRate);
+        spec->prescale = EasyPrescale(m_controls.quality->GetSelection(), record.width, record.height);
+        spec->region = RECT{0, 0, 0, 0};
         return true;
     }
-    if (!SelectedLeadingNumber(m_controls.input, form->input))
+    if (!SelectedLeadingNumber(m_controls.input, input))
         return false;
     const int width = m_controls.width->GetValue();
     const int height = m_controls.height->GetValue();
@@ -268,11 +255,12 @@ bool CreatePanel::ReadStreamWindowForm(const DesktopRecord& desktop, wxWindow* p
     const int top = m_controls.top->GetValue();
     if (!FitsDesktop(left, top, width, height, desktop, parent))
         return false;
-    form->position = wxPoint(left, top);
-    form->size = wxSize(width, height);
-    form->frameRate = 0;
-    form->prescale = PrescaleSize{0, 0};
-    form->region = RECT{m_controls.regionLeft->GetValue(), m_controls.regionTop->GetValue(),
+    spec->input = static_cast<int>(input);
+    spec->position = wxPoint(left, top);
+    spec->size = wxSize(width, height);
+    spec->frameRate = 0;
+    spec->prescale = PrescaleSize{0, 0};
+    spec->region = RECT{m_controls.regionLeft->GetValue(), m_controls.regionTop->GetValue(),
                         m_controls.regionRight->GetValue(), m_controls.regionBottom->GetValue()};
     return true;
 }
@@ -342,9 +330,9 @@ void CreatePanel::AddWindow()
 {
     if (!g_vwAPI)
         return;
-    StreamWindowForm form;
-    if (ReadStreamWindowForm(g_vwAPI->m_desktop, m_mainWindow, &form))
-        AddStreamWindow(form.input, form.position, form.size, form.frameRate, form.prescale, form.region);
+    StreamWindowSpec spec;
+    if (ReadWindowSpec(g_vwAPI->m_desktop, m_mainWindow, &spec))
+        OpenStreamWindow(spec);
     RaiseShownWindow(m_mainWindow);
 }
 

@@ -3,15 +3,11 @@
 // and easy ("EasyFunc") form: the operator opens stream windows one at a time,
 // names inputs, and closes every window at once. Which form is in use is the
 // panel's easy-mode flag, which start-up reads and the close sequence stores.
-#include <wx/gdicmn.h>
-
 #include <cstdint>
 #include <functional>
 
 #include "panels/CreatePanelRules.h"
-#include "platform/Rect.h"
 
-class StreamFrame;
 class wxBitmapButton;
 class wxChoice;
 class wxPanel;
@@ -19,28 +15,10 @@ class wxSpinCtrl;
 class wxTextCtrl;
 class wxTopLevelWindow;
 class wxWindow;
-struct CameraRecord;
 struct DesktopRecord;
 
 // The panel's dynamic-prescale toggle.
 extern bool g_dynamicPrescale;
-
-// Opens a stream window titled "Input <n>" as the panel does: constructs it
-// with the frame rate, prescale and source region (0 and all-zero mean none
-// and the whole input), lists it in g_frameList, shows it and attaches the
-// region; with a camera record, the library is asked to attach that camera too.
-StreamFrame* AddStreamWindow(std::uint32_t input, const wxPoint& position, const wxSize& size, std::int32_t frameRate,
-                             const PrescaleSize& prescale, const RECT& region, const CameraRecord* camera = nullptr);
-
-// What the create panel's form, easy or normal, asks of a new stream window.
-struct StreamWindowForm {
-    std::uint32_t input = 0;
-    wxPoint position;
-    wxSize size;
-    std::int32_t frameRate = 0;
-    PrescaleSize prescale{0, 0};
-    RECT region{0, 0, 0, 0};
-};
 
 // The leading number of a choice's selected label (an input index or a board
 // or GPU number); false without a selection or a number.
@@ -119,12 +97,13 @@ public:
     void ToggleDynamicPrescale();
     void DeleteAllWindows();
 
-    // Reads the form in use: the easy one puts a 400 x 300 window at the
-    // desktop's corner with the frame rate and picture size of its choices;
-    // the normal one the typed place, size and source region. False when no
-    // input is chosen, or when the normal form's window does not fit the
-    // desktop (the reason shown in an error box over parent).
-    bool ReadStreamWindowForm(const DesktopRecord& desktop, wxWindow* parent, StreamWindowForm* form) const;
+    // Reads the form in use into the spec of the window it asks for: the easy
+    // one puts a 400 x 300 window at the desktop's corner with the frame rate
+    // and picture size of its choices; the normal one the typed place, size
+    // and source region. False when no input is chosen, or when the normal
+    // form's window does not fit the desktop (the reason shown in an error box
+    // over parent).
+    bool ReadWindowSpec(const DesktopRecord& desktop, wxWindow* parent, StreamWindowSpec* spec) const;
 
 private:
     void ResetRegionSpins(std::uint32_t input);

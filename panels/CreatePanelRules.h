@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "wall/StreamWindows.h"
+
 // The leading decimal number of an input label ("12 (Board 1) - RGB ..." is
 // 12); false when the text does not begin with a digit or the number does not
 // fit in 32 bits.
@@ -14,10 +16,6 @@ bool LeadingInputIndex(const std::string& label, std::uint32_t& index);
 // multiplication first, truncating); 0 (no decimation) for any other entry.
 std::int32_t EasyFrameRate(int entry, std::int32_t sourceRate);
 
-struct PrescaleSize {
-    std::int32_t width;
-    std::int32_t height;
-};
 // The easy form's picture size for entry q of "ID_CREATE_QUALITY", the same
 // fractions of the input's width and height; 0 x 0 (no prescale) otherwise.
 PrescaleSize EasyPrescale(int entry, std::int32_t width, std::int32_t height);

@@ -15,6 +15,7 @@
 #include "platform/gui/WindowCalls.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/PreviewFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/WindowLists.h"
 #include "wallapi/vwAPIClass.h"
 
@@ -65,6 +66,17 @@ struct BoardTiling {
     Tiling tiling;
 };
 
+// The k-th window of a tiling: the whole input at the input's own frame rate
+// and size unless the caller asks for others.
+StreamWindowSpec TiledWindow(std::uint32_t input, const Tiling& tiling, std::size_t k)
+{
+    StreamWindowSpec spec;
+    spec.input = static_cast<int>(input);
+    spec.position = wxPoint(tiling.positions[k].x, tiling.positions[k].y);
+    spec.size = wxSize(tiling.width, tiling.height);
+    return spec;
+}
+
 BoardTiling TileChosenBoard(const CreatePanelControls& controls)
 {
     BoardTiling board;
@@ -95,8 +107,7 @@ void TilingCommands::CreateBoard()
     const BoardTiling board = TileChosenBoard(m_panel.Controls());
     const Tiling& tiling = board.tiling;
     for (std::size_t k = 0; k < tiling.positions.size(); ++k)
-        AddStreamWindow(board.inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
-                        wxSize(tiling.width, tiling.height), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
+        OpenStreamWindow(TiledWindow(board.inputs[k], tiling, k));
     g_vwAPI->EndCodeSection(0);
 }
 
@@ -115,16 +126,14 @@ void TilingCommands::CreateAll()
     const int performance = controls.performance->GetSelection();
     const int quality = controls.quality->GetSelection();
     for (std::size_t k = 0; k < tiling.positions.size(); ++k) {
-        std::int32_t rate = 0;
-        PrescaleSize prescale{0, 0};
+        StreamWindowSpec spec = TiledWindow(inputs[k], tiling, k);
         if (easyMode) {
             // Each window's fractions are of its own input.
             const StreamRecord record = g_vwAPI->GetStreamRecord(static_cast<int>(inputs[k]));
-            rate = EasyFrameRate(performance, record.sourceRate);
-            prescale = EasyPrescale(quality, record.width, record.height);
+            spec.frameRate = EasyFrameRate(performance, record.sourceRate);
+            spec.prescale = EasyPrescale(quality, record.width, record.height);
         }
-        AddStreamWindow(inputs[k], wxPoint(tiling.positions[k].x, tiling.positions[k].y),
-                        wxSize(tiling.width, tiling.height), rate, prescale, RECT{0, 0, 0, 0});
+        OpenStreamWindow(spec);
     }
     RaiseShownWindow(m_mainWindow);
     g_vwAPI->EndCodeSection(0);

@@ -46,6 +46,35 @@ void (*g_wakeCommandTimer)() = NoWake;
 
 std::mutex& HandOffLock() { return g_layoutFileNameLock; }
 
+void StoreOpenWindowRequest(const RemoteWindowRecord& record)
+{
+    g_openInput = record.input;
+    g_openX = record.x;
+    g_openY = record.y;
+    g_openWidth = record.width;
+    g_openHeight = record.height;
+    g_openFrameRate = record.frameRate;
+    g_openPrescaleWidth = record.prescaleWidth;
+    g_openPrescaleHeight = record.prescaleHeight;
+    g_openWindowId = record.windowId;
+}
+
+RemoteWindowRecord TakeOpenWindowRequest()
+{
+    std::lock_guard<std::mutex> guard(HandOffLock());
+    RemoteWindowRecord record;
+    record.input = g_openInput;
+    record.x = g_openX;
+    record.y = g_openY;
+    record.width = g_openWidth;
+    record.height = g_openHeight;
+    record.frameRate = g_openFrameRate;
+    record.prescaleWidth = g_openPrescaleWidth;
+    record.prescaleHeight = g_openPrescaleHeight;
+    record.windowId = g_openWindowId;
+    return record;
+}
+
 bool StopRequested() { return g_stopListening.load(std::memory_order_acquire) != 0; }
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -21,8 +21,14 @@ int ListenWakeDescriptor();
 
 extern std::atomic<int> g_closeAllRequest;
 extern std::atomic<int> g_openWindowRequest;
+// The parameters of an open request: the fields of the client's record.
+// Written only by StoreOpenWindowRequest and read only by TakeOpenWindowRequest.
 extern std::int32_t g_openInput, g_openX, g_openY, g_openWidth, g_openHeight, g_openFrameRate, g_openPrescaleWidth,
     g_openPrescaleHeight, g_openWindowId;
+// The client's side, with the hand-off lock held.
+void StoreOpenWindowRequest(const RemoteWindowRecord& record);
+// The GUI thread's side: takes the hand-off lock while it reads them back.
+RemoteWindowRecord TakeOpenWindowRequest();
 extern std::atomic<int> g_closeWindowRequest;
 extern std::int32_t g_closeWindowId;
 extern std::atomic<int> g_captureRequest;

@@ -45,26 +45,14 @@ void ReadParameters(Read read)
 
 void OpenRequestedWindow()
 {
-    std::int32_t input, x, y, width, height, rate, prescaleWidth, prescaleHeight, id;
-    ReadParameters([&] {
-        input = g_openInput;
-        x = g_openX;
-        y = g_openY;
-        width = g_openWidth;
-        height = g_openHeight;
-        rate = g_openFrameRate;
-        prescaleWidth = g_openPrescaleWidth;
-        prescaleHeight = g_openPrescaleHeight;
-        id = g_openWindowId;
-    });
+    const RemoteWindowRecord request = TakeOpenWindowRequest();
     StreamWindowSpec spec;
-    spec.input = input;
-    spec.id = id;
-    spec.position = wxPoint(ClampPosition(x), ClampPosition(y));
-    spec.size = wxSize(ClampSize(width), ClampSize(height));
-    spec.frameRate = rate;
-    spec.prescaleWidth = prescaleWidth;
-    spec.prescaleHeight = prescaleHeight;
+    spec.input = request.input;
+    spec.id = request.windowId;
+    spec.position = wxPoint(ClampPosition(request.x), ClampPosition(request.y));
+    spec.size = wxSize(ClampSize(request.width), ClampSize(request.height));
+    spec.frameRate = request.frameRate;
+    spec.prescale = PrescaleSize{request.prescaleWidth, request.prescaleHeight};
     OpenStreamWindow(spec);
 }
 

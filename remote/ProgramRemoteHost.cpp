@@ -45,19 +45,7 @@ bool ProgramRemoteHost::CloseAllWindows()
 bool ProgramRemoteHost::OpenWindow(const RemoteWindowRecord& record)
 {
     return PostRequest(
-        g_openTurn, g_openWindowRequest, kPollMs,
-        [&] {
-            g_openInput = record.input;
-            g_openX = record.x;
-            g_openY = record.y;
-            g_openWidth = record.width;
-            g_openHeight = record.height;
-            g_openFrameRate = record.frameRate;
-            g_openPrescaleWidth = record.prescaleWidth;
-            g_openPrescaleHeight = record.prescaleHeight;
-            g_openWindowId = record.windowId;
-        },
-        Nothing);
+        g_openTurn, g_openWindowRequest, kPollMs, [&] { StoreOpenWindowRequest(record); }, Nothing);
 }
 
 bool ProgramRemoteHost::CloseWindow(std::int32_t windowId)

@@ -31,10 +31,10 @@ StreamFrame* CreateStreamWindow(const StreamWindowSpec& spec, bool underStreamLo
     std::unique_lock<std::mutex> lock(g_streamLock, std::defer_lock);
     if (underStreamLock)
         lock.lock();
-    auto* frame =
-        new StreamFrame(nullptr, spec.id, wxString::Format("Input %d", spec.input), spec.position, spec.size,
-                        static_cast<std::uint32_t>(spec.input), spec.frameRate, spec.prescaleWidth, spec.prescaleHeight,
-                        spec.region.left, spec.region.top, spec.region.right, spec.region.bottom, spec.visible);
+    auto* frame = new StreamFrame(nullptr, spec.id, wxString::Format("Input %d", spec.input), spec.position, spec.size,
+                                  static_cast<std::uint32_t>(spec.input), spec.frameRate, spec.prescale.width,
+                                  spec.prescale.height, spec.region.left, spec.region.top, spec.region.right,
+                                  spec.region.bottom, spec.visible);
     g_frameList.Append(frame);
     return frame;
 }

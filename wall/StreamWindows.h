@@ -12,15 +12,20 @@
 class StreamFrame;
 struct CameraRecord;
 
-// What a new stream window is made with.
+// The picture size a window asks its input to be scaled to; 0 x 0 for none.
+struct PrescaleSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// What a new stream window is made with; every creator fills one.
 struct StreamWindowSpec {
     int input = 0;
     wxWindowID id = wxID_ANY;  // the remote hand-off gives its own
     wxPoint position;
     wxSize size;
     std::int32_t frameRate = 0;  // 0: the input's own
-    std::int32_t prescaleWidth = 0;
-    std::int32_t prescaleHeight = 0;
+    PrescaleSize prescale{0, 0};
     RECT region{0, 0, 0, 0};  // all zero: the whole input
     bool visible = true;      // the stream's visibility the window is made with
     // Attached along with the window (the extended attach) when given.

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "GuiTestSupport.h"
-#include "panels/CreatePanel.h"
+#include "wall/StreamWindows.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
@@ -58,11 +58,23 @@ void WallWindowTest::Stop()
     m_environment.Restore();
 }
 
+StreamWindowSpec PlacedWindowSpec(int input, const wxPoint& position, const wxSize& size, const RECT& region)
+{
+    StreamWindowSpec spec;
+    spec.input = input;
+    spec.position = position;
+    spec.size = size;
+    spec.region = region;
+    return spec;
+}
+
 StreamFrame* OpenAttachedStreamWindow(int input, const wxPoint& position, const wxSize& size, int frameRate,
                                       int prescaleWidth, int prescaleHeight)
 {
-    return AddStreamWindow(static_cast<std::uint32_t>(input), position, size, frameRate,
-                           PrescaleSize{prescaleWidth, prescaleHeight}, RECT{0, 0, 0, 0});
+    StreamWindowSpec spec = PlacedWindowSpec(input, position, size);
+    spec.frameRate = frameRate;
+    spec.prescale = PrescaleSize{prescaleWidth, prescaleHeight};
+    return ::OpenStreamWindow(spec);
 }
 
 StreamFrame* WallWindowTest::OpenStreamWindow(int input, const wxPoint& position, const wxSize& size, int frameRate,

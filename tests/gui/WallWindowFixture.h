@@ -14,6 +14,7 @@
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WallSimClient.h"
+#include "wall/StreamWindows.h"
 #include "wallapi/vwAPIClass.h"
 
 class StreamFrame;
@@ -53,6 +54,11 @@ private:
     TempDir m_dir;
     EnvironmentGuard m_environment;
 };
+
+// A shown window of the input at the place, at the input's own frame rate and
+// size, of the region (all zero: the whole source).
+StreamWindowSpec PlacedWindowSpec(int input, const wxPoint& position, const wxSize& size,
+                                  const RECT& region = RECT{0, 0, 0, 0});
 
 // Opens a stream window as every creator does: construct, append to
 // g_frameList, show, attach the whole source.

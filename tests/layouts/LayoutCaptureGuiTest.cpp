@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "layouts/LayoutCapture.h"
-#include "panels/CreatePanel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/WindowLists.h"
 
 namespace {
@@ -27,7 +27,7 @@ TEST_F(LayoutCaptureGuiTest, WindowValuesComeFromTheWindowAndItsInput)
     Start("mixed-inputs.ini");
     StreamFrame* first = OpenStreamWindow(kGraphics, wxPoint(100, 50), wxSize(640, 480), 30, 800, 600);
     StreamFrame* second =
-        AddStreamWindow(kGraphics, wxPoint(800, 60), wxSize(320, 240), 0, PrescaleSize{0, 0}, RECT{10, 20, 330, 260});
+        ::OpenStreamWindow(PlacedWindowSpec(kGraphics, wxPoint(800, 60), wxSize(320, 240), RECT{10, 20, 330, 260}));
     PumpEvents();
     binding->SetBrightness(kGraphics, 140);
     binding->SetHue(kGraphics, -5);

@@ -27,9 +27,11 @@
 #include "panels/CreatePanel.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/WallWindowFixture.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "wall/CustomEvents.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
@@ -158,8 +160,8 @@ TEST_F(LayoutPanelsTest, SaveRefusesNamesInTheChecksOrderAndKeepsThePanel)
 TEST_F(LayoutPanelsTest, SaveMakesTheFoldersWritesTheOpenWindowsAndReturnsToTheMainPanel)
 {
     ASSERT_FALSE(fs::exists(LayoutsDir()));
-    AddStreamWindow(1, wxPoint(100, 100), wxSize(400, 300), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
-    AddStreamWindow(0, wxPoint(600, 100), wxSize(320, 240), 0, PrescaleSize{0, 0}, RECT{10, 10, 330, 250});
+    OpenStreamWindow(PlacedWindowSpec(1, wxPoint(100, 100), wxSize(400, 300)));
+    OpenStreamWindow(PlacedWindowSpec(0, wxPoint(600, 100), wxSize(320, 240), RECT{10, 10, 330, 250}));
     PumpEvents();
     Click("ID_SAVE");
     TypeName("Evening");
@@ -175,7 +177,7 @@ TEST_F(LayoutPanelsTest, SaveMakesTheFoldersWritesTheOpenWindowsAndReturnsToTheM
 
 TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
 {
-    AddStreamWindow(1, wxPoint(100, 100), wxSize(400, 300), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
+    OpenStreamWindow(PlacedWindowSpec(1, wxPoint(100, 100), wxSize(400, 300)));
     fs::create_directories(LayoutsDir());
     Click("ID_SAVE");
     const auto failed = std::make_pair(Label("ID_STRING_ERROR"), Label("ID_STRING_SAVE_FAILED"));

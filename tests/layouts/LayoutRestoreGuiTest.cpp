@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "app/tsFrame.h"
-#include "panels/CreatePanel.h"
 #include "remote/FrameRates.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwCodes.h"
@@ -205,7 +206,7 @@ protected:
 TEST_F(LayoutRestoreTest, Version21cUncheckedIsOneBatchOfValidNonCameraWindowsInFileOrder)
 {
     // A window already open is closed first.
-    AddStreamWindow(2, wxPoint(0, 0), wxSize(200, 100), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
+    OpenStreamWindow(PlacedWindowSpec(2, wxPoint(0, 0), wxSize(200, 100)));
     const std::string path = WriteLayout(
         "batch", Layout21c(7, {{{"StreamID", "0"},
                                 {"xPos", "100"},
@@ -391,8 +392,8 @@ TEST_F(LayoutRestoreTest, FileThatDoesNotOpenClosesEveryWindowAndKeepsDescriptio
     fs::create_directory(folder);  // a folder where the file should be
     for (const std::string& path : {folder, folder + ".missing"}) {
         SCOPED_TRACE(path);
-        AddStreamWindow(0, wxPoint(0, 0), wxSize(200, 100), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
-        AddStreamWindow(1, wxPoint(300, 0), wxSize(200, 100), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
+        OpenStreamWindow(PlacedWindowSpec(0, wxPoint(0, 0), wxSize(200, 100)));
+        OpenStreamWindow(PlacedWindowSpec(1, wxPoint(300, 0), wxSize(200, 100)));
         SetShowWindow(false);
         EXPECT_EQ(Joined(Restore(path)),
                   Joined({"Clear", "DetachStream 501", "CloseStream 501", "DetachStream 502", "CloseStream 502"}));

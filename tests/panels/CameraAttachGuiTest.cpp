@@ -108,6 +108,11 @@ TEST_F(CameraAttachTest, NormalFormOpensThePlacedWindowWithTheCamera)
     const std::vector<LoggedCall> region = CallsNamed(calls, "AttachStreamRegion");
     ASSERT_EQ(region.size(), 1u);
     EXPECT_EQ(region[0].Arg("region"), "0,0,352,288");
+    // The camera goes with the first attach, before the window's region; the refresh after.
+    EXPECT_EQ(CallNames(calls),
+              (std::vector<std::string>{"OpenStream", "AttachCameraEx", "SetStream", "AttachStreamRegion",
+                                        "GetIPInputMode", "GetStream", "GetStreamAttribute", "GetStream",
+                                        "GetStreamAttribute", "GetStream", "GetStreamAttribute"}));
     // The dynamic mode: every input of the board is read again.
     EXPECT_EQ(GetStreamIds(calls), (std::vector<std::int64_t>{317, 318, 319}));
     EXPECT_EQ(g_vwAPI->GetCameraRecord(3).type, 2);

@@ -414,6 +414,7 @@ TEST_F(CreatePanelTest, NormalFormWindowEndingOnTheDesktopEdgeStandsWhereTyped)
     ASSERT_EQ(attached.size(), 1u) << "all four region spins 0: the whole input";
     EXPECT_EQ(attached[0].Num("id"), 402);
     EXPECT_EQ(attached[0].Arg("window"), std::to_string(frame->GetHWND()));
+    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"OpenStream", "SetStream", "AttachStream"}));
 }
 
 TEST_F(CreatePanelTest, NormalFormWindowShowsTheRegionAndTakesTheNumberOfTheLabel)

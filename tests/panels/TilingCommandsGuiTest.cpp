@@ -147,6 +147,8 @@ TEST_F(TilingCommandsTest, WindowsPerBoardFillRowsOverTheChosenOutputInsideOneCo
     const std::size_t second = Mark();
     Click("ID_CREATE_BOARD", g_createPanel);
     EXPECT_EQ(AttachedIds(second), (std::vector<int>{504}));
+    EXPECT_EQ(NamesFrom(second), (std::vector<std::string>{"BeginCodeSection", "OpenStream", "SetStream",
+                                                           "AttachStream", "EndCodeSection"}));
     EXPECT_EQ(PlacedWindows(g_frameList).back(), (Placed{"Input 3", 0, 0, 640, 360}));
 }
 

@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "app/tsFrame.h"
-#include "panels/CreatePanel.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/StreamMenu.h"
 #include "wall/StreamMenuActions.h"
 #include "wall/UiTexts.h"
@@ -103,8 +104,7 @@ protected:
     }
     StreamFrame* Open(std::uint32_t input)
     {
-        StreamFrame* frame =
-            AddStreamWindow(input, wxPoint(0, 0), wxSize(320, 240), 0, PrescaleSize{0, 0}, RECT{0, 0, 0, 0});
+        StreamFrame* frame = OpenStreamWindow(PlacedWindowSpec(input, wxPoint(0, 0), wxSize(320, 240)));
         PumpEvents();
         return frame;
     }

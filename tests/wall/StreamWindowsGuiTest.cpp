@@ -30,8 +30,7 @@ TEST_F(StreamWindowsTest, AWindowIsListedBeforeItIsShownAndAttachedWithItsSpec)
     spec.position = wxPoint(150, 160);
     spec.size = wxSize(480, 270);
     spec.frameRate = 25;
-    spec.prescaleWidth = 320;
-    spec.prescaleHeight = 180;
+    spec.prescale = PrescaleSize{320, 180};
     spec.region = RECT{10, 20, 330, 200};
     for (const bool underLock : {false, true}) {
         SCOPED_TRACE(underLock ? "under the stream lock" : "without the lock");
