@@ -76,6 +76,11 @@ TEST_P(StreamWindowDragTest, LabelsOfTheOutputsUnderTheWindowShowUntilTheButtonI
         << Report();
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(ShownLabels(), (std::vector<int>{0, kSeamX})) << "the labels went while the button was still held";
+    // Each label is exactly its 200 x 75 at its output's corner, with a window manager too.
+    for (const TopWindow& label : ShownWindows(kLabelTitle)) {
+        const Geometry got = XwininfoGeometry(label.id);
+        EXPECT_EQ(got, (Geometry{label.x == 0 ? 0 : kSeamX, 0, 200, 75})) << got.Text();
+    }
 
     ASSERT_TRUE(Xdotool("mouseup 1"));
     EXPECT_TRUE(WaitFor([&] { return ShownLabels().empty(); }, 5s)) << "labels after the drag: " << Text(ShownLabels());
