@@ -8,8 +8,9 @@
 #include <cstdlib>
 
 #include "app/MainWindowLook.h"
-#include "wall/PanelPages.h"
+#include "app/MainWindowPages.h"
 #include "app/MoveTest.h"
+#include "wall/PanelPages.h"
 #include "wall/UiTexts.h"
 #include "wall/UiTexts.h"
 #include "app/tsFrame.h"
@@ -112,12 +113,7 @@ void tsFrame::OnHelpEula(wxCommandEvent&)
     SwitchPanel(g_helpPanel, g_licensePanel);
 }
 
-void tsFrame::OnEulaDone(wxCommandEvent&)
-{
-    if (g_licensePanel)
-        g_licensePanel->Hide();
-    SwitchPanel(g_aboutPanel, g_helpPanel);
-}
+void tsFrame::OnEulaDone(wxCommandEvent&) { InformationLeavingPages().ShowOnly(g_helpPanel); }
 
 void tsFrame::OnAboutWeb(wxCommandEvent&) { ShellExecuteOpen(StringLabel("ID_STRING_WEB").utf8_string()); }
 

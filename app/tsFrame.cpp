@@ -8,6 +8,7 @@
 
 #include "wall/CustomEvents.h"
 #include "app/MainWindowLinks.h"
+#include "app/MainWindowPages.h"
 #include "app/MainWindowStreamMenu.h"
 #include "wall/UiTexts.h"
 #include "layouts/LayoutDeletePanel.h"
@@ -67,12 +68,6 @@ void ReleaseTimer(wxTimer*& timer)
 
 // A settings file that cannot be written is passed over silently.
 void StoreEasyMode(bool easyMode) { SettingsStore().WriteEasyMode(easyMode); }
-
-void ShowPanel(wxWindow* panel, bool show)
-{
-    if (panel)
-        panel->Show(show);
-}
 
 }  // namespace
 
@@ -207,9 +202,7 @@ void tsFrame::MakePanels()
     m_streamMenu = std::make_unique<MainWindowStreamMenu>(*this);
     SetStreamMenuActions(m_streamMenu.get());
     m_advancedPanel = std::make_unique<AdvancedPanel>(
-        g_advancedPanel, this, PanelControl<wxChoice>(g_createPanel, "ID_CREATE_INPUT"),
-        std::vector<wxWindow*>{g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
-                               g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
+        g_advancedPanel, this, PanelControl<wxChoice>(g_createPanel, "ID_CREATE_INPUT"), AdvancedOpeningPages());
     m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);
     m_restorePanel = std::make_unique<LayoutRestorePanel>(g_restorePanel, g_dialogPanel);
     m_deletePanel = std::make_unique<LayoutDeletePanel>(g_deletePanel, g_dialogPanel);
@@ -217,14 +210,8 @@ void tsFrame::MakePanels()
 
 void tsFrame::OnDone(wxCommandEvent&)
 {
-    if (g_dialogPanel)
-        if (auto* create = dynamic_cast<wxButton*>(g_dialogPanel->FindWindow(XRCID("ID_CREATE"))))
-            create->SetDefault();
-    for (wxWindow* panel : {static_cast<wxWindow*>(g_createPanel), static_cast<wxWindow*>(g_savePanel),
-                            static_cast<wxWindow*>(g_restorePanel), static_cast<wxWindow*>(g_deletePanel),
-                            static_cast<wxWindow*>(g_helpPanel), static_cast<wxWindow*>(g_easyPanel)})
-        ShowPanel(panel, false);
-    ShowPanel(g_dialogPanel, true);
+    MakeDefaultButton(g_dialogPanel, "ID_CREATE");
+    MenuReturnPages().ShowOnly(g_dialogPanel);
 }
 
 void tsFrame::OnClose(wxCloseEvent&)

@@ -59,12 +59,11 @@ void QueueInputEvent(wxWindow* window, wxEventType type, int input)
 
 }  // namespace
 
-AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput,
-                             std::vector<wxWindow*> otherPages)
+AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput, const PageSet& otherPages)
     : m_panel(panel),
       m_mainWindow(mainWindow),
       m_createInput(createInput),
-      m_otherPages(std::move(otherPages)),
+      m_otherPages(otherPages),
       m_input(PanelControl<wxStaticText>(panel, "ID_ADV_INPUT")),
       m_board(PanelControl<wxStaticText>(panel, "ID_ADV_BOARD")),
       m_serial(PanelControl<wxStaticText>(panel, "ID_ADV_SERIAL")),
@@ -128,9 +127,7 @@ void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
 
     m_applyButton->Enable(true);
     m_resetButton->Enable(true);
-    for (wxWindow* page : m_otherPages)
-        if (page)
-            page->Hide();
+    m_otherPages.Hide();
 
     SetText(m_input, Number(index));
     SetText(m_board, Number(record.board));
