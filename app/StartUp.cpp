@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/MainWindowLinks.h"
+#include "app/Wiring.h"
 #include "app/MainWindowLook.h"
 #include "app/StartModes.h"
 #include "app/UiControls.h"
@@ -292,7 +292,7 @@ bool StartApplication(const std::vector<std::string>& arguments)
     g_mainFrame->GetCreatePanel().SetEasyMode(ReadEasyMode());
     g_mainFrame->GetCreatePanel().FillInputChoices();
     ApplyBoardIpModes();
-    StartListeners(g_mainFrame->GetLayoutsDir(), g_mainFrame->GetDataDir(), RefreshDeletePanelList);
+    StartListeners(g_mainFrame->GetLayoutsDir(), g_mainFrame->GetDataDir(), MainWindowListenerCalls());
 
     g_keyColorRed = g_vwAPI->m_desktop.colorKey[0];
     g_keyColorGreen = g_vwAPI->m_desktop.colorKey[1];

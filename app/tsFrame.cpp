@@ -7,7 +7,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include "wall/CustomEvents.h"
-#include "app/MainWindowLinks.h"
 #include "app/MainWindowPages.h"
 #include "app/MainWindowStreamMenu.h"
 #include "wall/UiTexts.h"
@@ -33,6 +32,7 @@
 #include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
+#include "app/Wiring.h"
 #include "wall/PanelControl.h"
 
 tsFrame* g_mainFrame = nullptr;
@@ -157,15 +157,11 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_cursorTimer(this, TIMER_CURSOR),
       m_commandTimer(std::make_unique<CommandTimer>(this, TIMER_COMMAND)),
       m_layoutTest(std::make_unique<LayoutTest>(MakeLayoutTestHost(*this))),
-      m_cycleMode(std::make_unique<CycleMode>([this] {
-          RefreshCameraInputs();
-          RefreshInputList(false);
-      })),
+      m_cycleMode(MakeCycleMode(*this)),
       m_frameRates(std::make_unique<FrameRates>(this, TIMER_RATE))
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-    // The texts of every message are the labels of the panels this window carries.
-    SetUiTextRoot(this);
+    WireMainWindow(*this);
     // The window itself shows the icon that start-up installed for every window.
     const wxIcon icon = InstalledAppIcon();
     if (icon.IsOk())
@@ -182,30 +178,9 @@ tsFrame::~tsFrame()
     // thread still running (the close sequence never ran) must not outlive the
     // window it queues to.
     StopStreamsChangedThread();
-    if (GetStreamMenuActions() == m_streamMenu.get())
-        SetStreamMenuActions(nullptr);
-    if (UiTextRoot() == this)
-        SetUiTextRoot(nullptr);
+    UnwireMainWindow(*this, m_streamMenu.get());
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
-}
-
-void tsFrame::MakePanels()
-{
-    m_createPanel = std::make_unique<CreatePanel>(g_createPanel, g_easyPanel, this,
-                                                  [this](bool keepDetection) { RefreshInputList(keepDetection); });
-    m_tilingCommands = std::make_unique<TilingCommands>(*m_createPanel, this);
-    m_cameraPanel = std::make_unique<CameraPanel>(
-        g_cameraPanel, CameraPanel::MainWindowCalls{[this] { return m_createPanel->ChosenInput(); },
-                                                    [this] { RefreshInputList(false); }});
-    m_timingsPanel = std::make_unique<TimingsPanel>(g_customPanel, [this] { RefreshInputList(false); });
-    m_streamMenu = std::make_unique<MainWindowStreamMenu>(*this);
-    SetStreamMenuActions(m_streamMenu.get());
-    m_advancedPanel = std::make_unique<AdvancedPanel>(
-        g_advancedPanel, this, PanelControl<wxChoice>(g_createPanel, "ID_CREATE_INPUT"), AdvancedOpeningPages());
-    m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);
-    m_restorePanel = std::make_unique<LayoutRestorePanel>(g_restorePanel, g_dialogPanel);
-    m_deletePanel = std::make_unique<LayoutDeletePanel>(g_deletePanel, g_dialogPanel);
 }
 
 void tsFrame::OnDone(wxCommandEvent&)

@@ -10,10 +10,6 @@ void tsFrame::InitCameraManufacturers()
     if (!m_cameraPanel)
         return;
     m_cameraPanel->InitCameraManufacturers();
-    // The stream windows' tool tips name a camera by this panel's manufacturers.
-    g_manufacturerName = [](int type) {
-        return g_mainFrame ? g_mainFrame->GetManufacturerName(type) : std::string("N/A");
-    };
 }
 
 std::int32_t tsFrame::GetCameraType(const std::string& name) const
