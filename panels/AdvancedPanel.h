@@ -52,6 +52,15 @@ public:
 
 private:
     void SendColors(int input);
+    // The steps of ShowSettings, in the order it takes them.
+    void FillIdentityFields(int index, const StreamRecord& record);
+    void FillScalingFields(int index, const ShownSettings& shown);
+    void SelectFilter(int index);
+    void FillCropFields(const ShownSettings& shown);
+    void FillBoardFields(std::int32_t board);
+    void SelectOrientation(int index, bool keepDetection);
+    // What the input's kind rules out: deinterlacing, calibration, decimation.
+    void EnableForKind(int index, const StreamRecord& record);
 
     wxPanel* m_panel;
     wxWindow* m_mainWindow;
