@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/MainWindowLook.h"
+#include "app/MainWindowPages.h"
 #include "app/MoveTestMode.h"
 #include "app/tsFrame.h"
 #include "platform/Shell.h"
@@ -111,12 +112,7 @@ void tsFrame::OnHelpEula(wxCommandEvent&)
     SwitchPanel(g_helpPanel, g_licensePanel);
 }
 
-void tsFrame::OnEulaDone(wxCommandEvent&)
-{
-    if (g_licensePanel)
-        g_licensePanel->Hide();
-    SwitchPanel(g_aboutPanel, g_helpPanel);
-}
+void tsFrame::OnEulaDone(wxCommandEvent&) { InformationLeavingPages().ShowOnly(g_helpPanel); }
 
 void tsFrame::OnAboutWeb(wxCommandEvent&) { ShellExecuteOpen(StringLabel("ID_STRING_WEB").utf8_string()); }
 

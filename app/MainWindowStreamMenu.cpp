@@ -1,5 +1,6 @@
 #include "app/MainWindowStreamMenu.h"
 
+#include "app/MainWindowPages.h"
 #include "app/tsFrame.h"
 #include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
@@ -18,9 +19,6 @@ wxFileName MainWindowStreamMenu::ImagesDir() { return m_frame.GetImagesDir(); }
 
 void MainWindowStreamMenu::ShowDecoderConfiguration(int input, const StreamRecord& record, const DecoderTexts& texts)
 {
-    for (wxPanel* page : {g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
-                          g_licensePanel, g_aboutPanel, g_easyPanel, g_advancedPanel, g_customPanel})
-        if (page)
-            page->Hide();
+    DecoderOpeningPages().Hide();
     m_frame.GetCameraPanel()->ShowDecoder(input, record, texts);
 }

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/MainWindowLinks.h"
 #include "app/MainWindowLook.h"
 #include "app/StartModes.h"
 #include "app/UiControls.h"
+#include "app/Wiring.h"
 #include "app/tsFrame.h"
 #include "panels/CameraPanel.h"
 #include "panels/CreatePanel.h"
@@ -354,7 +354,7 @@ bool StartApplication(const std::vector<std::string>& arguments)
     }
     DressMainWindow();
     FillInputs();
-    StartListeners(g_mainFrame->GetLayoutsDir(), g_mainFrame->GetDataDir(), RefreshDeletePanelList);
+    StartListeners(g_mainFrame->GetLayoutsDir(), g_mainFrame->GetDataDir(), MainWindowListenerCalls());
     CopyKeyColour();
     FillLists();
     WarnAboutRenderingMode();

@@ -6,8 +6,9 @@
 #include <wx/spinctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/MainWindowLinks.h"
+#include "app/MainWindowPages.h"
 #include "app/MainWindowStreamMenu.h"
+#include "app/Wiring.h"
 #include "layouts/LayoutDeletePanel.h"
 #include "layouts/LayoutRestorePanel.h"
 #include "layouts/LayoutSavePanel.h"
@@ -66,12 +67,6 @@ void ReleaseTimer(wxTimer*& timer)
 
 // A settings file that cannot be written is passed over silently.
 void StoreEasyMode(bool easyMode) { SettingsStore().WriteEasyMode(easyMode); }
-
-void ShowPanel(wxWindow* panel, bool show)
-{
-    if (panel)
-        panel->Show(show);
-}
 
 }  // namespace
 
@@ -161,15 +156,11 @@ tsFrame::tsFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
       m_cursorTimer(this, TIMER_CURSOR),
       m_commandTimer(std::make_unique<CommandTimer>(this, TIMER_COMMAND)),
       m_layoutTest(std::make_unique<LayoutTest>(MakeLayoutTestHost(*this))),
-      m_cycleMode(std::make_unique<CycleMode>([this] {
-          RefreshCameraInputs();
-          RefreshInputList(false);
-      })),
+      m_cycleMode(MakeCycleMode(*this)),
       m_frameRates(std::make_unique<FrameRates>(this, TIMER_RATE))
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-    // The texts of every message are the labels of the panels this window carries.
-    SetUiTextRoot(this);
+    WireMainWindow(*this);
     // The window itself shows the icon that start-up installed for every window.
     const wxIcon icon = InstalledAppIcon();
     if (icon.IsOk())
@@ -186,44 +177,15 @@ tsFrame::~tsFrame()
     // thread still running (the close sequence never ran) must not outlive the
     // window it queues to.
     StopStreamsChangedThread();
-    if (GetStreamMenuActions() == m_streamMenu.get())
-        SetStreamMenuActions(nullptr);
-    if (UiTextRoot() == this)
-        SetUiTextRoot(nullptr);
+    UnwireMainWindow(*this, m_streamMenu.get());
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
 
-void tsFrame::MakePanels()
-{
-    m_createPanel = std::make_unique<CreatePanel>(g_createPanel, g_easyPanel, this,
-                                                  [this](bool keepDetection) { RefreshInputList(keepDetection); });
-    m_tilingCommands = std::make_unique<TilingCommands>(*m_createPanel, this);
-    m_cameraPanel = std::make_unique<CameraPanel>(
-        g_cameraPanel, CameraPanel::MainWindowCalls{[this] { return m_createPanel->ChosenInput(); },
-                                                    [this] { RefreshInputList(false); }});
-    m_timingsPanel = std::make_unique<TimingsPanel>(g_customPanel, [this] { RefreshInputList(false); });
-    m_streamMenu = std::make_unique<MainWindowStreamMenu>(*this);
-    SetStreamMenuActions(m_streamMenu.get());
-    m_advancedPanel = std::make_unique<AdvancedPanel>(
-        g_advancedPanel, this, PanelControl<wxChoice>(g_createPanel, "ID_CREATE_INPUT"),
-        std::vector<wxWindow*>{g_dialogPanel, g_createPanel, g_savePanel, g_restorePanel, g_deletePanel, g_helpPanel,
-                               g_licensePanel, g_aboutPanel, g_easyPanel, g_customPanel, g_cameraPanel});
-    m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);
-    m_restorePanel = std::make_unique<LayoutRestorePanel>(g_restorePanel, g_dialogPanel);
-    m_deletePanel = std::make_unique<LayoutDeletePanel>(g_deletePanel, g_dialogPanel);
-}
-
 void tsFrame::OnDone(wxCommandEvent&)
 {
-    if (g_dialogPanel)
-        if (auto* create = dynamic_cast<wxButton*>(g_dialogPanel->FindWindow(XRCID("ID_CREATE"))))
-            create->SetDefault();
-    for (wxWindow* panel : {static_cast<wxWindow*>(g_createPanel), static_cast<wxWindow*>(g_savePanel),
-                            static_cast<wxWindow*>(g_restorePanel), static_cast<wxWindow*>(g_deletePanel),
-                            static_cast<wxWindow*>(g_helpPanel), static_cast<wxWindow*>(g_easyPanel)})
-        ShowPanel(panel, false);
-    ShowPanel(g_dialogPanel, true);
+    MakeDefaultButton(g_dialogPanel, "ID_CREATE");
+    MenuReturnPages().ShowOnly(g_dialogPanel);
 }
 
 void tsFrame::OnClose(wxCloseEvent&)

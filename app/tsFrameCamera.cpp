@@ -5,14 +5,7 @@
 #include "panels/CameraPanel.h"
 #include "wall/WallState.h"
 
-void tsFrame::InitCameraManufacturers()
-{
-    m_cameraPanel->InitCameraManufacturers();
-    // The stream windows' tool tips name a camera by this panel's manufacturers.
-    g_manufacturerName = [](int type) {
-        return g_mainFrame ? g_mainFrame->GetManufacturerName(type) : std::string("N/A");
-    };
-}
+void tsFrame::InitCameraManufacturers() { m_cameraPanel->InitCameraManufacturers(); }
 
 std::int32_t tsFrame::GetCameraType(const std::string& name) const { return m_cameraPanel->GetCameraType(name); }
 

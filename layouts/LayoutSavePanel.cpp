@@ -16,6 +16,7 @@
 #include "layouts/LayoutNameRules.h"
 #include "layouts/LayoutPanelShared.h"
 #include "wall/PanelControl.h"
+#include "wall/PanelPages.h"
 #include "wall/UiTexts.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +42,7 @@ LayoutSavePanel::LayoutSavePanel(wxPanel* panel, wxPanel* menu)
 
 void LayoutSavePanel::Show()
 {
-    m_menu->Hide();
-    m_panel->Show();
+    SwitchPanel(m_menu, m_panel);
     m_save->SetDefault();
 }
 
@@ -67,6 +67,5 @@ void LayoutSavePanel::Save()
     }
     ShowInformation(owner, "ID_STRING_SAVE", "ID_STRING_SAVED");
     m_name->Clear();
-    m_panel->Hide();
-    m_menu->Show();
+    SwitchPanel(m_panel, m_menu);
 }

@@ -59,12 +59,11 @@ void QueueInputEvent(wxWindow* window, wxEventType type, int input)
 
 }  // namespace
 
-AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput,
-                             std::vector<wxWindow*> otherPages)
+AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput, const PageSet& otherPages)
     : m_panel(panel),
       m_mainWindow(mainWindow),
       m_createInput(createInput),
-      m_otherPages(std::move(otherPages)),
+      m_otherPages(otherPages),
       m_input(PanelControl<wxStaticText>(panel, "ID_ADV_INPUT")),
       m_board(PanelControl<wxStaticText>(panel, "ID_ADV_BOARD")),
       m_serial(PanelControl<wxStaticText>(panel, "ID_ADV_SERIAL")),
@@ -128,24 +127,42 @@ void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
 
     m_applyButton->Enable(true);
     m_resetButton->Enable(true);
-    for (wxWindow* page : m_otherPages)
-        if (page)
-            page->Hide();
+    m_otherPages.Hide();
+    // In this order: each step asks the binding for what it shows.
+    FillIdentityFields(index, record);
+    FillScalingFields(index, shown);
+    SelectFilter(index);
+    FillColorFields(inputIndex);
+    FillCropFields(shown);
+    FillBoardFields(record.board);
+    FillCalibrationFields(inputIndex);
+    SelectOrientation(index, keepDetection);
+    EnableForKind(index, record);
+    m_panel->Show();
+}
 
+void AdvancedPanel::FillIdentityFields(int index, const StreamRecord& record)
+{
     SetText(m_input, Number(index));
     SetText(m_board, Number(record.board));
     SetText(m_width, Number(record.width));
     SetText(m_height, Number(record.height));
     SetText(m_refresh, Number(record.sourceRate));
     SetText(m_frameSize, FrameSizeText(record));
+}
 
+void AdvancedPanel::FillScalingFields(int index, const ShownSettings& shown)
+{
     SetText(m_decimation, Number(shown.decimation));
     m_decimation->Enable(true);
     m_colorDecimation->SetValue(g_vwAPI->GetColorDecimation(index));
     m_colorDecimation->Enable(true);
     SetText(m_prescaleW, Number(shown.prescaleWidth));
     SetText(m_prescaleH, Number(shown.prescaleHeight));
+}
 
+void AdvancedPanel::SelectFilter(int index)
+{
     SelectPosition(*m_filter, 0);
     const std::int32_t filtering = g_vwAPI->GetFiltering(index);
     for (std::size_t i = 0; i < m_filterChoices.size(); ++i)
@@ -153,21 +170,28 @@ void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
             SelectPosition(*m_filter, static_cast<int>(i));
             break;
         }
+}
 
-    FillColorFields(inputIndex);
+void AdvancedPanel::FillCropFields(const ShownSettings& shown)
+{
     SetText(m_cropLeft, Number(shown.crop.left));
     SetText(m_cropTop, Number(shown.crop.top));
     SetText(m_cropRight, Number(shown.crop.right));
     SetText(m_cropBottom, Number(shown.crop.bottom));
+}
 
-    SetText(m_serial, BoardSerialText(g_vwAPI->m_boards, g_vwAPI->m_boardCount, record.board));
-    const FpgaTexts fpgas = BoardFpgaTexts(g_vwAPI->m_fpgas, g_vwAPI->m_fpgaCount, record.board);
+void AdvancedPanel::FillBoardFields(std::int32_t board)
+{
+    SetText(m_serial, BoardSerialText(g_vwAPI->m_boards, g_vwAPI->m_boardCount, board));
+    const FpgaTexts fpgas = BoardFpgaTexts(g_vwAPI->m_fpgas, g_vwAPI->m_fpgaCount, board);
     SetText(m_fpga1, fpgas.model1);
     SetText(m_fpga2, fpgas.model2);
     SetText(m_version1, fpgas.version1);
     SetText(m_version2, fpgas.version2);
+}
 
-    FillCalibrationFields(inputIndex);
+void AdvancedPanel::SelectOrientation(int index, bool keepDetection)
+{
     SelectPosition(*m_rotation, 0);
     SelectPosition(*m_rotation, g_vwAPI->GetRotation(index));
     if (!keepDetection) {
@@ -175,7 +199,10 @@ void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
         if (g_vwAPI->GetAutoDetection(index))
             SelectPosition(*m_detect, 1);
     }
+}
 
+void AdvancedPanel::EnableForKind(int index, const StreamRecord& record)
+{
     m_filter->Enable((record.flags & STREAM_INTERLACED) != 0);
     if (record.kind == STREAM_KIND_YUV || record.kind == STREAM_KIND_IP)
         for (wxSpinCtrl* spin : m_calibration)
@@ -188,7 +215,6 @@ void AdvancedPanel::ShowSettings(unsigned inputIndex, bool keepDetection)
         m_decimation->Enable(false);
         m_colorDecimation->Enable(false);
     }
-    m_panel->Show();
 }
 
 void AdvancedPanel::FillCalibrationFields(unsigned inputIndex)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panels/AdvancedPanelRules.h"
+#include "wall/PanelPages.h"
 
 class wxButton;
 class wxCheckBox;
@@ -27,7 +28,7 @@ public:
     // mainWindow receives the queued refreshes of the spins; createInput is the
     // create panel's "ID_CREATE_INPUT", which opens the panel and which Done
     // sets back; otherPages are hidden whenever the panel opens.
-    AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput, std::vector<wxWindow*> otherPages);
+    AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput, const PageSet& otherPages);
 
     // Fills the filter table and the entries of "ID_ADV_FILTER".
     void InitFilterChoices();
@@ -51,11 +52,20 @@ public:
 
 private:
     void SendColors(int input);
+    // The steps of ShowSettings, in the order it takes them.
+    void FillIdentityFields(int index, const StreamRecord& record);
+    void FillScalingFields(int index, const ShownSettings& shown);
+    void SelectFilter(int index);
+    void FillCropFields(const ShownSettings& shown);
+    void FillBoardFields(std::int32_t board);
+    void SelectOrientation(int index, bool keepDetection);
+    // What the input's kind rules out: deinterlacing, calibration, decimation.
+    void EnableForKind(int index, const StreamRecord& record);
 
     wxPanel* m_panel;
     wxWindow* m_mainWindow;
     wxChoice* m_createInput;  // "ID_CREATE_INPUT", on the create panel
-    std::vector<wxWindow*> m_otherPages;
+    const PageSet& m_otherPages;
 
     wxStaticText* m_input;          // "ID_ADV_INPUT"
     wxStaticText* m_board;          // "ID_ADV_BOARD"

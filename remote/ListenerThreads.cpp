@@ -89,7 +89,7 @@ wxThread::ExitCode ClientThread::Entry()
     return 0;
 }
 
-void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, std::function<void()> layoutsDeleted)
+void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, ListenerCalls calls)
 {
     g_stopListening = 0;
     // Requests that a previous run's clients left raised when it closed.
@@ -102,14 +102,14 @@ void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, std
         // nothing was pending
     }
     g_layoutsDir = PathText(layoutsDir);
-    g_layoutsDeleted = std::move(layoutsDeleted);
+    g_layoutsDeleted = std::move(calls.layoutsDeleted);
     wxFileName snapshot(dataDir);
     snapshot.SetFullName("image.jpg");
     g_snapshotPath = PathText(snapshot);
     const char* address = std::getenv("PANOPLY_REMOTE_ADDRESS");
     g_listenAddress = address ? address : "";
     g_deadlines = RemoteDeadlinesFromEnvironment();
-    g_wakeCommandTimer = WakeCommandTimer;
+    g_wakeCommandTimer = calls.wakeCommandTimer;
     g_serverThread = new ServerThread();
     g_serverThread->Run();
     g_previewThread = new PreviewThread();

@@ -42,11 +42,18 @@ extern std::string g_snapshotPath;
 // the place of the connection that has waited on its peer longest.
 constexpr int kMaxClients = 256;
 
+// What the listeners call in the program above them: layoutsDeleted runs on
+// the GUI thread after a client deleted layouts; wakeCommandTimer asks the GUI
+// thread to serve a posted request (until EndListeners).
+struct ListenerCalls {
+    std::function<void()> layoutsDeleted;
+    void (*wakeCommandTimer)();
+};
+
 // Starts both listeners (the ports may be moved by PANOPLY_SERVER_PORT and
 // PANOPLY_PREVIEW_PORT, the address chosen by PANOPLY_REMOTE_ADDRESS). The
-// folders are the main window's, taken once here; layoutsDeleted runs on the
-// GUI thread after a client deleted layouts.
-void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, std::function<void()> layoutsDeleted);
+// folders are the main window's, taken once here.
+void StartListeners(const wxFileName& layoutsDir, const wxFileName& dataDir, ListenerCalls calls);
 // Waits for both listeners to end (the close sequence has raised the stop
 // flag; raised here too), releases them and ends the connections still open.
 void EndListeners();

@@ -1,6 +1,7 @@
 #include "wall/PanelPages.h"
 
 #include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
@@ -18,4 +19,20 @@ void SwitchPanel(wxWindow* from, wxWindow* to)
         from->Hide();
     if (to)
         to->Show();
+}
+
+PageSet::PageSet(std::initializer_list<wxPanel* const*> slots) : m_slots(slots) {}
+
+void PageSet::Hide() const
+{
+    for (wxPanel* const* slot : m_slots)
+        if (*slot)
+            (*slot)->Hide();
+}
+
+void PageSet::ShowOnly(wxWindow* page) const
+{
+    Hide();
+    if (page)
+        page->Show();
 }

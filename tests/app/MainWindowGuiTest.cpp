@@ -7,6 +7,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/CustomEvents.h"
+#include "wall/DecoderInfo.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamMenuActions.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 
@@ -133,6 +136,34 @@ TEST_F(MainWindowGuiTest, EveryDoneButtonReturnsToTheMainMenu)
         Click(c.button, panel);
         EXPECT_EQ(ShownPanels(), std::vector<std::string>{"tsDialogFunc"});
         EXPECT_EQ(DefaultItem(), "tsDialogFunc/ID_CREATE");
+    }
+}
+
+TEST_F(MainWindowGuiTest, EachWayToAnotherPageHidesItsOwnPagesOnly)
+{
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* way;
+        std::function<void()> go;
+        std::vector<std::string> shown;  // with every page shown before
+    };
+    // The sets differ on purpose: the way back to the menu leaves the help
+    // pages' neighbours and the settings pages as they are.
+    const Case cases[] = {
+        {"ID_DONE on the save page",
+         [this] { Click("ID_DONE", g_savePanel); },
+         {"tsDialogFunc", "LicenseFunc", "AboutFunc", "StringFunc", "CustomFunc", "AdvancedFunc", "CameraFunc"}},
+        {"advanced settings", [] { g_mainFrame->ShowAdvancedSettings(0, false); }, {"StringFunc", "AdvancedFunc"}},
+        {"decoder configuration",
+         [] { GetStreamMenuActions()->ShowDecoderConfiguration(0, g_vwAPI->GetStreamRecord(0), DecoderTexts{}); },
+         {"StringFunc", "CameraFunc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        for (wxPanel* panel : Panels())
+            panel->Show();
+        c.go();
+        EXPECT_EQ(ShownPanels(), c.shown);
     }
 }
 

@@ -11,13 +11,13 @@
 #include <cstdlib>
 
 #include "GuiTestSupport.h"
-#include "wall/StreamWindows.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
+#include "wall/StreamWindows.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wallapi/VwApiLoader.h"
