@@ -33,24 +33,6 @@ const char* const kPreviewTitle = "Preview on Input 0";
 constexpr std::size_t kOutputs = 2;
 constexpr std::size_t kStreamWindows = 2;
 
-// Writes one command line to the simulated wall's control FIFO, waiting for
-// its reader to be there.
-bool SendWallCommand(const std::string& fifo, const std::string& line)
-{
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    do {
-        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            const std::string text = line + "\n";
-            const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            close(fd);
-            return written;
-        }
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
-}
-
 // The calls from the clearing of the frame buffers on, as names with the
 // argument that tells them apart, without the threads' polling and the
 // camera reads the callback makes.
@@ -127,7 +109,7 @@ TEST_P(CloseSequenceTest, DuringTheWaitForASilentCameraOnlyTheMainWindowIsLeft)
     options.wallConfig = TestWallPath(kWall);
     ASSERT_NO_FATAL_FAILURE(StartWith(options));
     // The camera's detach is accepted and never reported.
-    ASSERT_TRUE(SendWallCommand(run.ControlPath(), "camera-silent on"));
+    ASSERT_TRUE(run.SendWallCommand("camera-silent on"));
 
     // The easy form, from the clicked "Create windows": "Add window" twice,
     // then "Add preview", each with the main window focused.

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -282,4 +283,21 @@ std::string WithoutSanitizerLines(const std::string& text)
             out += '\n';
     }
     return out;
+}
+
+bool ProgramRun::SendWallCommand(const std::string& line) const
+{
+    const std::string fifo = ControlPath();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            const std::string text = line + "\n";
+            const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            close(fd);
+            return written;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }

@@ -60,6 +60,9 @@ public:
     std::string MachineRegistryPath() const { return m_dir.File("xdg/Kestrova/registry.ini"); }
     std::string WallLogPath() const { return m_dir.File("calls.log"); }
     std::string ControlPath() const { return m_dir.File("control.fifo"); }
+    // Writes one command line to the simulated wall's control FIFO, waiting up
+    // to 10 s for the wall to open it for reading; false when it never did.
+    bool SendWallCommand(const std::string& line) const;
     std::string ShutdownRecordPath() const { return m_dir.File("shutdown-requests.log"); }
     std::string DataDir() const { return m_dir.File("data"); }
     // The folder of the copy the fromProgramFolder and withoutWallLibrary runs start.

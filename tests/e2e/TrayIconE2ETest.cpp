@@ -326,23 +326,6 @@ INSTANTIATE_TEST_SUITE_P(, TrayIconSession,
                                     (info.param.windowManager ? "WithWindowManager" : "WithoutWindowManager");
                          });
 
-// Writes one line to the simulated wall's control FIFO once the wall reads it.
-bool SendWallCommand(const std::string& fifo, const std::string& line)
-{
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    do {
-        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            const std::string text = line + "\n";
-            const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            close(fd);
-            return written;
-        }
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
-}
-
 Picture ScreenShot()
 {
     TempDir folder;
@@ -375,7 +358,7 @@ TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
 
     const Picture before = ScreenShot();
     ASSERT_TRUE(before.Ok());
-    ASSERT_TRUE(SendWallCommand(run.ControlPath(), "delay SetDesktop 15000"));
+    ASSERT_TRUE(run.SendWallCommand("delay SetDesktop 15000"));
     const std::size_t sets = CallsNamed(run.WallLog(), "SetDesktop").size();
     Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
             std::to_string(icon.y + icon.height / 2) + " click 3");
@@ -436,7 +419,7 @@ TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
 
     ASSERT_TRUE(WaitFor([&] { return CallsNamed(run.WallLog(), "SetDesktop").size() > sets; }, 30s)) << Report();
     EXPECT_TRUE(WaitFor([&] { return !coverShown(&cover); }, 2s)) << "the cover stays; " << Report();
-    SendWallCommand(run.ControlPath(), "delay SetDesktop 0");
+    run.SendWallCommand("delay SetDesktop 0");
     run.Kill();
 }
 
