@@ -84,38 +84,6 @@ protected:
             << "the main menu is still shown after a click on " << picture << "; " << Report();
     }
 
-    // Clicks the lowest light button of the dark main window: the "Back"
-    // button that every panel has alone in its last row.
-    void ClickBackButton()
-    {
-        const Picture shown = Capture(main.id);
-        ASSERT_TRUE(shown.Ok());
-        const auto light = [&](int x, int y) {
-            const PatternColour c = shown.At(x, y);
-            return c.r > 200 && c.g > 200 && c.b > 200;
-        };
-        int left = shown.width, right = -1, top = -1, bottom = -1;
-        for (int y = shown.height - 1; y >= 0; --y) {
-            bool any = false;
-            for (int x = 0; x < shown.width; ++x)
-                if (light(x, y)) {
-                    any = true;
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            if (any && bottom < 0)
-                bottom = y;
-            if (any)
-                top = y;
-            else if (bottom >= 0)
-                break;  // the row above the button
-        }
-        ASSERT_GE(bottom, 0) << "no button at the bottom of the main window; " << Report();
-        const Geometry client = XwininfoGeometry(main.id);
-        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(client.x + (left + right) / 2) + " " +
-                            std::to_string(client.y + (top + bottom) / 2) + " click 1"));
-    }
-
     // Answers the message box of that caption with Return.
     void ConfirmBox(const std::string& caption)
     {

@@ -1,5 +1,6 @@
 #include "OperatorSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -228,6 +229,36 @@ void OperatorTest::AddStreamWindow(int input, int left, int top, int width, int 
     Keys("Tab", 4);
     Keys("Return");
     ASSERT_TRUE(WaitForWindow("Input " + std::to_string(input), 10s, added)) << Report();
+}
+
+void OperatorTest::ClickBackButton()
+{
+    const Picture shown = Capture(main.id);
+    ASSERT_TRUE(shown.Ok());
+    const auto light = [&](int x, int y) {
+        const PatternColour c = shown.At(x, y);
+        return c.r > 200 && c.g > 200 && c.b > 200;
+    };
+    int left = shown.width, right = -1, top = -1, bottom = -1;
+    for (int y = shown.height - 1; y >= 0; --y) {
+        bool any = false;
+        for (int x = 0; x < shown.width; ++x)
+            if (light(x, y)) {
+                any = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (any && bottom < 0)
+            bottom = y;
+        if (any)
+            top = y;
+        else if (bottom >= 0)
+            break;  // the row above the button
+    }
+    ASSERT_GE(bottom, 0) << "no button at the bottom of the main window; " << Report();
+    const Geometry client = XwininfoGeometry(main.id);
+    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(client.x + (left + right) / 2) + " " +
+                        std::to_string(client.y + (top + bottom) / 2) + " click 1"));
 }
 
 void OperatorTest::CloseProgram()

@@ -85,6 +85,9 @@ protected:
     // From the main menu: "Create windows", the form filled by keyboard, "Add
     // window"; waits for the new stream window "Input <input>".
     void AddStreamWindow(int input, int left, int top, int width, int height, TopWindow* added);
+    // Clicks the lowest light button of the dark main window: the "Back"
+    // button that every panel has alone in its last row.
+    void ClickBackButton();
     // Closes the main window and expects a clean end.
     void CloseProgram();
 

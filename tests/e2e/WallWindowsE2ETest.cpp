@@ -146,36 +146,10 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
-    // Clicks the lowest light button of the main window, the "Back" button
-    // that every panel has alone in its last row, and waits for the main menu.
+    // Clicks "Back" and waits for the main menu.
     void ClickBackToTheMainMenu()
     {
-        const Picture shown = Capture(main.id);
-        ASSERT_TRUE(shown.Ok());
-        const auto light = [&](int x, int y) {
-            const PatternColour c = shown.At(x, y);
-            return c.r > 200 && c.g > 200 && c.b > 200;
-        };
-        int left = shown.width, right = -1, top = -1, bottom = -1;
-        for (int y = shown.height - 1; y >= 0; --y) {
-            bool any = false;
-            for (int x = 0; x < shown.width; ++x)
-                if (light(x, y)) {
-                    any = true;
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            if (any && bottom < 0)
-                bottom = y;
-            if (any)
-                top = y;
-            else if (bottom >= 0)
-                break;
-        }
-        ASSERT_GE(bottom, 0) << "no Back button on the main window as the screen shows it; " << Report();
-        const Geometry client = XwininfoGeometry(main.id);
-        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(client.x + (left + right) / 2) + " " +
-                            std::to_string(client.y + (top + bottom) / 2) + " click 1"));
+        ASSERT_NO_FATAL_FAILURE(ClickBackButton());
         const Picture createButton = [&] {
             TempDir folder;
             Shell("convert '" + run.WorkDir() + "/create.png' -depth 8 ppm:" + folder.File("create.ppm"));
