@@ -162,9 +162,6 @@ TEST_P(CloseSequenceTest, DuringTheWaitForASilentCameraOnlyTheMainWindowIsLeft)
     EXPECT_EQ(run.ProgramErrors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(, CloseSequenceTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(CloseSequenceTest);
 
 }  // namespace

@@ -349,10 +349,7 @@ TEST_P(CycleModePlacementE2ETest, TheWindowsArePlacedWhileThePlacementMessageIsU
     CloseHiddenProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(, CycleModePlacementE2ETest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(CycleModePlacementE2ETest);
 
 TEST_F(CycleModeE2ETest, WithoutTheFileNoEndsTheMode)
 {

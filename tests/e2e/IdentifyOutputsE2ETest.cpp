@@ -119,9 +119,6 @@ TEST_P(IdentifyOutputsTest, AClickOnTheLabelClosesBothSets)
     CloseProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(, IdentifyOutputsTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(IdentifyOutputsTest);
 
 }  // namespace

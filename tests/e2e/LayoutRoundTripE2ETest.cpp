@@ -160,9 +160,6 @@ TEST_P(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     CloseProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(, LayoutRoundTripTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(LayoutRoundTripTest);
 
 }  // namespace

@@ -171,9 +171,6 @@ TEST_P(StreamWindowKeysTest, ClicksLoseNoKeysAndADoubleClickSwitchesTheBorder)
     CloseProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(, StreamWindowKeysTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(StreamWindowKeysTest);
 
 }  // namespace

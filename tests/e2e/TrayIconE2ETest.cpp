@@ -423,9 +423,6 @@ TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
     run.Kill();
 }
 
-INSTANTIATE_TEST_SUITE_P(, CoverWindowTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(CoverWindowTest);
 
 }  // namespace

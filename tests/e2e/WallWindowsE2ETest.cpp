@@ -216,10 +216,7 @@ TEST_P(WallWindowSizeTest, StreamAndIdentifyWindowsAreExactlyTheSizeGiven)
     CloseProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(, WallWindowSizeTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(WallWindowSizeTest);
 
 // The wall windows that can lie over the main window.
 enum class Kind { Stream, Preview, Identify };

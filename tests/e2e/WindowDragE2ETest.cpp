@@ -141,10 +141,7 @@ TEST_P(StreamWindowDragTest, TheWindowMovesByThePointersDistance)
     CloseProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(, StreamWindowDragTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
-                         });
+INSTANTIATE_UNDER_MANAGERS(StreamWindowDragTest);
 
 // The main window while it moves with the left button held, as in a drag of
 // its caption: the button is held on the window and the window is moved
