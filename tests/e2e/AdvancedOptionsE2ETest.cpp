@@ -43,8 +43,7 @@ TEST_P(AdvancedOptionsTest, OperatorBrightensAnInputFromItsWindowsMenu)
 
     // The window's menu: its first item is "Advanced Options".
     std::size_t mark = run.WallLog().size();
-    Xdotool("mousemove --sync " + std::to_string(stream.x + stream.width / 2) + " " +
-            std::to_string(stream.y + stream.height / 2) + " click 3");
+    ClickAt(stream.x + stream.width / 2, stream.y + stream.height / 2, "click 3");
     std::this_thread::sleep_for(500ms);
     Keys("Down");
     Keys("Return");
@@ -107,8 +106,7 @@ TEST_P(AdvancedOptionsTest, ApplyOfACropKeepsCalibrationBeyondTheSpinRanges)
     ASSERT_TRUE(WaitForWindow("Input 0", 10s, &stream)) << Report();
 
     std::size_t mark = run.WallLog().size();
-    Xdotool("mousemove --sync " + std::to_string(stream.x + stream.width / 2) + " " +
-            std::to_string(stream.y + stream.height / 2) + " click 3");
+    ClickAt(stream.x + stream.width / 2, stream.y + stream.height / 2, "click 3");
     std::this_thread::sleep_for(500ms);
     Keys("Down");
     Keys("Return");

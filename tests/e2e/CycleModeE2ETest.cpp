@@ -306,8 +306,7 @@ TEST_P(CycleModePlacementE2ETest, TheWindowsArePlacedWhileThePlacementMessageIsU
     ASSERT_EQ(rest.size(), 2u) << Report();
     const TopWindow keyed = rest.back(), closed = rest.front();
     const Geometry keyedStart = XwininfoGeometry(keyed.id);
-    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(keyedStart.x + 50) + " " +
-                        std::to_string(keyedStart.y + 50) + " click 1"));
+    ASSERT_TRUE(ClickAt(keyedStart.x + 50, keyedStart.y + 50));
     if (!withWindowManager) {
         ASSERT_TRUE(Xdotool("windowfocus --sync " + std::to_string(keyed.id)));
     }

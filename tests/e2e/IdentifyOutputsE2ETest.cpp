@@ -112,8 +112,7 @@ TEST_P(IdentifyOutputsTest, AClickOnTheLabelClosesBothSets)
             // Somewhere else on it for each button: a move to where the
             // pointer already is never completes for xdotool's --sync.
             const Geometry at = XwininfoGeometry(output0);
-            ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(at.x + 20 + 10 * button) + " " +
-                                std::to_string(at.y + 16) + " click " + std::to_string(button)));
+            ASSERT_TRUE(ClickAt(at.x + 20 + 10 * button, at.y + 16, "click " + std::to_string(button)));
         });
     EachClosesBothSets(actions);
     CloseProgram();

@@ -78,8 +78,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Find(Capture(main.id), button, &x, &y); }, 10s))
             << "no " << picture << " button on the main window; " << Report();
         const Geometry client = XwininfoGeometry(main.id);
-        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(client.x + x + button.width / 2) + " " +
-                            std::to_string(client.y + y + button.height / 2) + " click 1"));
+        ASSERT_TRUE(ClickAt(client.x + x + button.width / 2, client.y + y + button.height / 2));
         ASSERT_TRUE(WaitFor([&] { return !Find(Capture(main.id), button, &x, &y); }, 5s))
             << "the main menu is still shown after a click on " << picture << "; " << Report();
     }

@@ -45,6 +45,15 @@ bool Xdotool(const std::string& arguments)
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+bool ClickAt(int x, int y, const std::string& click)
+{
+    const std::string at = "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+    if (Shell("xdotool getmouselocation --shell").rfind(at, 0) != 0 &&
+        !Xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y)))
+        return false;
+    return Xdotool(click);
+}
+
 void MovePointerInSteps(int fromX, int fromY, int x, int y)
 {
     constexpr int kSteps = 25;
@@ -205,7 +214,7 @@ void OperatorTest::OpenCreatePanel()
     const Geometry client = XwininfoGeometry(main.id);
     const int clickX = client.x + buttonX + createButton.width / 2;
     const int clickY = client.y + buttonY + createButton.height / 2;
-    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1"));
+    ASSERT_TRUE(ClickAt(clickX, clickY));
     ASSERT_TRUE(WaitFor([&] { return !Find(Capture(main.id), createButton, &buttonX, &buttonY); }, 5s))
         << "the main menu is still shown; " << Report();
     Xdotool("windowfocus --sync " + std::to_string(main.id));
@@ -257,8 +266,7 @@ void OperatorTest::ClickBackButton()
     }
     ASSERT_GE(bottom, 0) << "no button at the bottom of the main window; " << Report();
     const Geometry client = XwininfoGeometry(main.id);
-    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(client.x + (left + right) / 2) + " " +
-                        std::to_string(client.y + (top + bottom) / 2) + " click 1"));
+    ASSERT_TRUE(ClickAt(client.x + (left + right) / 2, client.y + (top + bottom) / 2));
 }
 
 void OperatorTest::CloseProgram()

@@ -25,6 +25,10 @@ extern const char* const kMainTitle;
 std::string Shell(const std::string& command);
 // Runs xdotool with the arguments; false when it failed.
 bool Xdotool(const std::string& arguments);
+// Clicks at (x, y) with xdotool's click arguments ("click 1", "click --repeat 2 1"...).
+// xdotool's synchronous move waits some 15 s for a move that never comes when
+// the pointer already stands there, so it is moved only when it does not.
+bool ClickAt(int x, int y, const std::string& click = "click 1");
 // Moves the pointer from (fromX, fromY) to (x, y) in small steps, as a hand does.
 void MovePointerInSteps(int fromX, int fromY, int x, int y);
 

@@ -83,8 +83,7 @@ TEST_P(PreviewsAndTilingTest, OperatorAddsAPreviewRefreshesItWithF5AndResizesThe
     EXPECT_EQ(Fetches(), 2u);
 
     // A right click opens the menu; its second item asks for the surface's size.
-    Xdotool("mousemove --sync " + std::to_string(preview.x + preview.width / 2) + " " +
-            std::to_string(preview.y + preview.height / 2) + " click 3");
+    ClickAt(preview.x + preview.width / 2, preview.y + preview.height / 2, "click 3");
     std::this_thread::sleep_for(400ms);
     Keys("Down", 2);
     Keys("Return");
@@ -190,8 +189,7 @@ TEST_P(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
     }
     // A click on any of them closes them all.
     if (!identify.empty()) {
-        Xdotool("mousemove --sync " + std::to_string(identify[0].x + 960) + " " + std::to_string(identify[0].y + 700) +
-                " click 1");
+        ClickAt(identify[0].x + 960, identify[0].y + 700);
         EXPECT_TRUE(WaitFor(
             [&] {
                 for (const TopWindow& w : screen.WindowsOf(run.Pid()))

@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 constexpr int kLeft = 100, kTop = 200, kWidth = 640, kHeight = 480;
 // Longer than the toolkit's double-click time (400 ms unless set otherwise).
 constexpr auto kPastDoubleClick = 600ms;
+// A press within twice that time after a double-click makes it a triple click.
+constexpr auto kPastTripleClick = 1000ms;
 
 class StreamWindowKeysTest : public OperatorTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -28,8 +30,7 @@ protected:
     void FocusByClick(const TopWindow& window)
     {
         const Geometry g = XwininfoGeometry(window.id);
-        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(g.x + g.width / 2) + " " +
-                            std::to_string(g.y + g.height / 2) + " click 1"));
+        ASSERT_TRUE(ClickAt(g.x + g.width / 2, g.y + g.height / 2));
         if (!WindowManager()) {
             ASSERT_TRUE(Xdotool("windowfocus --sync " + std::to_string(window.id)));
         }
@@ -134,8 +135,7 @@ TEST_P(StreamWindowKeysTest, ClicksLoseNoKeysAndADoubleClickSwitchesTheBorder)
         // Clicks apart by more than the double-click time: each a single click.
         std::this_thread::sleep_for(kPastDoubleClick);
         const Geometry before = XwininfoGeometry(window.id);
-        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(before.x + before.width / 2) + " " +
-                            std::to_string(before.y + before.height / 2) + " click 1"));
+        ASSERT_TRUE(ClickAt(before.x + before.width / 2, before.y + before.height / 2));
         EXPECT_TRUE(Becomes(window, Shifted(first, dx, dy, dw, dh), &got))
             << "the click before " << round.key << " moved the window: " << got.Text();
         for (int i = 0; i < round.times; ++i)
@@ -149,11 +149,12 @@ TEST_P(StreamWindowKeysTest, ClicksLoseNoKeysAndADoubleClickSwitchesTheBorder)
     }
 
     // A click, then a double-click: the bordered form; another double-click: borderless again.
+    // The click stands apart from the last round's click too, or the two make a double-click.
+    std::this_thread::sleep_for(kPastDoubleClick);
     const Geometry now = XwininfoGeometry(window.id);
-    const std::string middle = std::to_string(now.x + now.width / 2) + " " + std::to_string(now.y + now.height / 2);
-    ASSERT_TRUE(Xdotool("mousemove --sync " + middle + " click 1"));
+    ASSERT_TRUE(ClickAt(now.x + now.width / 2, now.y + now.height / 2));
     std::this_thread::sleep_for(kPastDoubleClick);  // the next two clicks are a pair of their own
-    ASSERT_TRUE(Xdotool("mousemove --sync " + middle + " click --repeat 2 --delay 60 1"));
+    ASSERT_TRUE(ClickAt(now.x + now.width / 2, now.y + now.height / 2, "click --repeat 2 --delay 60 1"));
     EXPECT_TRUE(WaitFor([&] { return Decorations(window) != 0; }, 5s)) << "a double-click gave no border";
     // Where the window manager put the bordered window, once it stays there.
     Geometry bordered;
@@ -165,8 +166,9 @@ TEST_P(StreamWindowKeysTest, ClicksLoseNoKeysAndADoubleClickSwitchesTheBorder)
         },
         10s))
         << bordered.Text();
-    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(bordered.x + bordered.width / 2) + " " +
-                        std::to_string(bordered.y + bordered.height / 2) + " click --repeat 2 --delay 60 1"));
+    std::this_thread::sleep_for(kPastTripleClick);
+    ASSERT_TRUE(
+        ClickAt(bordered.x + bordered.width / 2, bordered.y + bordered.height / 2, "click --repeat 2 --delay 60 1"));
     EXPECT_TRUE(WaitFor([&] { return Decorations(window) == 0; }, 5s)) << "a second double-click kept the border";
     CloseProgram();
 }

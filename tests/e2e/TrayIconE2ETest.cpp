@@ -106,8 +106,7 @@ TEST_F(TrayIconRun, RightClickMenuSwitchesTheOverlayMode)
     ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
     const std::size_t before = CallsNamed(run.WallLog(), "SetDesktop").size();
 
-    Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
-            std::to_string(icon.y + icon.height / 2) + " click 3");
+    ClickAt(icon.x + icon.width / 2, icon.y + icon.height / 2, "click 3");
     // The menu pops up as a window of its own beside the tray.
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -150,8 +149,7 @@ TEST_F(TrayIconRun, TestEndingWhileTheMenuIsOpenEndsCleanlyOnceItCloses)
     ASSERT_TRUE(run.Start(options, &error)) << error;
     Box icon;
     ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
-    Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
-            std::to_string(icon.y + icon.height / 2) + " click 3");
+    ClickAt(icon.x + icon.width / 2, icon.y + icon.height / 2, "click 3");
     ASSERT_TRUE(WaitFor(
         [&] {
             for (const TopWindow& w : screen.WindowsOf(run.Pid()))
@@ -252,9 +250,8 @@ protected:
 
     void ClickIcon(int button, int presses)
     {
-        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
-                            std::to_string(icon.y + icon.height / 2) + " click --repeat " + std::to_string(presses) +
-                            " --delay 100 " + std::to_string(button)));
+        ASSERT_TRUE(ClickAt(icon.x + icon.width / 2, icon.y + icon.height / 2,
+                            "click --repeat " + std::to_string(presses) + " --delay 100 " + std::to_string(button)));
     }
 
     bool Mapped() { return MainWindowMapped(screen, run.Pid()); }
@@ -360,8 +357,7 @@ TEST_P(CoverWindowTest, GreyCoverStandsOverTheWholeDesktopWhileTheWallChangesIt)
     ASSERT_TRUE(before.Ok());
     ASSERT_TRUE(run.SendWallCommand("delay SetDesktop 15000"));
     const std::size_t sets = CallsNamed(run.WallLog(), "SetDesktop").size();
-    Xdotool("mousemove --sync " + std::to_string(icon.x + icon.width / 2) + " " +
-            std::to_string(icon.y + icon.height / 2) + " click 3");
+    ClickAt(icon.x + icon.width / 2, icon.y + icon.height / 2, "click 3");
     ASSERT_TRUE(WaitFor(
         [&] {
             for (const TopWindow& w : screen.WindowsOf(run.Pid()))

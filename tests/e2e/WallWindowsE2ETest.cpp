@@ -141,8 +141,7 @@ protected:
     // operator lets go at once.
     void ClickBesideTheMainWindow(const Geometry& cover)
     {
-        ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(cover.x + 40) + " " + std::to_string(cover.y + 40) +
-                            " click 1"));
+        ASSERT_TRUE(ClickAt(cover.x + 40, cover.y + 40));
         std::this_thread::sleep_for(300ms);
     }
 
