@@ -1,7 +1,8 @@
 #include "StartUp.h"
 
-#include <wx/anybutton.h>
 #include <wx/bitmap.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -19,8 +20,8 @@
 
 #include "app/CommandLine.h"
 #include "app/MainWindowLook.h"
+#include "app/MainWindowPanels.h"
 #include "app/StartModes.h"
-#include "app/UiControls.h"
 #include "app/Wiring.h"
 #include "app/tsFrame.h"
 #include "panels/CameraPanel.h"
@@ -117,9 +118,6 @@ bool LoadMainPanels()
         }
         if (panel == g_dialogPanel)
             continue;  // the main menu: the only panel shown at start
-        if (panel == g_createPanel)
-            if (wxWindow* camera = g_mainFrame->FindWindow(XRCID("ID_CREATE_CAM")))
-                camera->Hide();
         panel->Hide();
     }
     return true;
@@ -134,7 +132,7 @@ void LoadHoverImages()
     for (const auto& hover : hovers) {
         wxLogNull quiet;  // a missing image leaves the button as it is
         const wxBitmap bitmap(WorkingFile(hover.first), wxBITMAP_TYPE_PNG);
-        if (auto* button = dynamic_cast<wxAnyButton*>(g_dialogPanel->FindWindow(XRCID(hover.second))))
+        if (auto* button = PanelControl<wxBitmapButton>(g_dialogPanel, hover.second))
             if (bitmap.IsOk())
                 button->SetBitmapCurrent(bitmap);
     }
@@ -171,6 +169,8 @@ void ApplyBoardIpModes()
 void LoadLicence()
 {
     wxTextCtrl* text = PanelControl<wxTextCtrl>(g_licensePanel, "ID_EULA_INPUT");
+    if (!text)
+        return;  // reported: start-up ends
     text->Clear();
     std::FILE* file = std::fopen(WorkingFile("license/license.txt").utf8_str(), "r");
     if (!file)
@@ -268,21 +268,19 @@ bool MakeMainWindow()
     return true;
 }
 
-bool CheckUserInterface()
-{
-    const std::string fault = FindUserInterfaceFault(g_mainFrame);
-    if (fault.empty())
-        return true;
-    ReportFault(wxString::FromUTF8(fault) + " in " + kUserInterfaceFile);
-    return false;
-}
-
 // Every panel object at once, before the event loop can deliver a handler;
-// false when a panel did not find one of its controls.
+// false when a control that the program uses is missing or of another class.
+// Each is looked up where it is used (the panel objects, the handlers' event
+// table, the main menu's pictures, the texts), and reported into one list.
 bool MakePanelObjects()
 {
     PanelControlFaults faults;
     g_mainFrame->MakePanels();
+    if (auto* camera = PanelControl<wxButton>(g_createPanel, "ID_CREATE_CAM"))
+        camera->Hide();
+    LoadHoverImages();
+    LoadLicence();
+    CheckUiTexts(g_stringPanel);
     if (faults.List().empty())
         return true;
     ReportFault(wxString::FromUTF8(faults.List().front()) + " in " + kUserInterfaceFile);
@@ -294,7 +292,6 @@ void DressMainWindow()
     g_mainFrame->Centre(wxBOTH);
     g_mainFrame->SetTitle(StringLabel("ID_STRING_NAME") + " - x64");
     ApplyBackgroundColour(g_mainFrame);
-    LoadHoverImages();
 }
 
 // The easy-mode flag, the input choices, and the IP mode stored for each board.
@@ -313,13 +310,12 @@ void CopyKeyColour()
     g_keyColorBlue = g_vwAPI->m_desktop.colorKey[2];
 }
 
-// The GPU and board choices, the spin ranges, the licence and the fixed lists.
+// The GPU and board choices, the spin ranges and the fixed lists.
 void FillLists()
 {
     g_mainFrame->GetCreatePanel().FillGpuChoice();
     g_mainFrame->GetCreatePanel().FillBoardChoice();
     g_mainFrame->GetCreatePanel().SetSpinRanges();
-    LoadLicence();
     FillFixedLists();
 }
 
@@ -348,7 +344,7 @@ bool StartApplication(const std::vector<std::string>& arguments)
         return false;
     // The icon of the program's windows, decoded once for all of them.
     InstallAppIcon();
-    if (!ShowSplash() || !MakeMainWindow() || !LoadMainPanels() || !CheckUserInterface() || !MakePanelObjects()) {
+    if (!ShowSplash() || !MakeMainWindow() || !LoadMainPanels() || !MakePanelObjects()) {
         TearDown();
         return false;
     }

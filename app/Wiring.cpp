@@ -97,4 +97,6 @@ void tsFrame::MakePanels()
     m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);
     m_restorePanel = std::make_unique<LayoutRestorePanel>(g_restorePanel, g_dialogPanel);
     m_deletePanel = std::make_unique<LayoutDeletePanel>(g_deletePanel, g_dialogPanel);
+    // The controls that the event table's handlers are bound to by name.
+    ReportControlsOfEventTable(*GetEventTable(), this);
 }

@@ -59,6 +59,8 @@ CameraPanel::CameraPanel(wxPanel* panel, MainWindowCalls calls)
                   m_passwordLabel,
                   m_password}
 {
+    // The stream menu makes it the page's default button when it opens the page.
+    PanelControl<wxButton>(panel, "ID_CAMERA_ENABLE");
 }
 
 void CameraPanel::FillIpModes()

@@ -31,6 +31,8 @@ public:
     const std::vector<std::string>& List() const { return m_faults; }
     // Adds the fault of a control a panel did not find.
     static void Report(const wxWindow* panel, const char* name, const wxClassInfo* wanted, const wxWindow* found);
+    // Adds the fault of a control looked for anywhere under the main window.
+    static void ReportAnywhere(const char* name, const wxClassInfo* wanted, const wxWindow* found);
 
 private:
     std::vector<std::string> m_faults;
@@ -48,3 +50,9 @@ T* PanelControl(wxWindow* panel, const char* name)
         PanelControlFaults::Report(panel, name, wxCLASSINFO(T), found);
     return control;
 }
+
+// Reports each control that an entry of the event table binds by its name in
+// the user-interface file (a button's click, a spin control's change, ...) and
+// that is missing under root, or of a class that never sends that event: a
+// handler bound to nothing would never run.
+void ReportControlsOfEventTable(const wxEventTable& table, const wxWindow* root);

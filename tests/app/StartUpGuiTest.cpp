@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/spinctrl.h>
@@ -322,6 +323,50 @@ TEST_F(StartUpTest, AFaultyUserInterfaceFileEndsStartUpWithAMessage)
              WriteText(work + "/" + xrc, text);
          },
          "the control \"ID_CREATE_TIMINGS\" (wxWindow) is missing from the panel \"CreateFunc\""},
+        // Each place that looks controls up reports into the same list: a panel object, the
+        // handlers' event table, the texts, and a button no handler is bound to.
+        {"a control of the event table missing",
+         [&](const std::string& work) { Edit(work + "/" + xrc, "name=\"ID_HELP_ABOUT\"", "name=\"ID_OTHER\""); },
+         "the control \"ID_HELP_ABOUT\" (wxButton) is missing in"},
+        {"a text missing",
+         [&](const std::string& work) {
+             Edit(work + "/" + xrc, "name=\"ID_STRING_GRID\"", "name=\"ID_STRING_OTHER\"");
+         },
+         "the control \"ID_STRING_GRID\" (wxStaticText) is missing from the panel \"StringFunc\""},
+        {"the last control of the file missing",
+         [&](const std::string& work) { Edit(work + "/" + xrc, "name=\"ID_CAMERA_ENABLE\"", "name=\"ID_OTHER\""); },
+         "the control \"ID_CAMERA_ENABLE\" (wxButton) is missing from the panel \"CameraFunc\""},
+        {"a choice for a spin control",
+         [&](const std::string& work) {
+             Edit(work + "/" + xrc, "class=\"wxSpinCtrl\" name=\"ID_CREATE_WIDTH\"",
+                  "class=\"wxChoice\" name=\"ID_CREATE_WIDTH\"");
+         },
+         "the control \"ID_CREATE_WIDTH\" on the panel \"CreateFunc\" is a wxChoice, not a wxSpinCtrl"},
+        {"a plain button for a bitmap button",
+         [&](const std::string& work) {
+             Edit(work + "/" + xrc, "class=\"wxBitmapButton\" name=\"ID_CREATE_DYNAMIC\"",
+                  "class=\"wxButton\" name=\"ID_CREATE_DYNAMIC\"");
+         },
+         "the control \"ID_CREATE_DYNAMIC\" on the panel \"CreateFunc\" is a wxButton, not a wxBitmapButton"},
+        {"a plain button for a main menu picture",
+         [&](const std::string& work) {
+             Edit(work + "/" + xrc, "class=\"wxBitmapButton\" name=\"ID_SAVE\"", "class=\"wxButton\" name=\"ID_SAVE\"");
+         },
+         "the control \"ID_SAVE\" on the panel \"tsDialogFunc\" is a wxButton, not a wxBitmapButton"},
+        {"a text field for a static text",
+         [&](const std::string& work) {
+             Edit(work + "/" + xrc, "class=\"wxStaticText\" name=\"ID_STRING_RED\"",
+                  "class=\"wxTextCtrl\" name=\"ID_STRING_RED\"");
+         },
+         "the control \"ID_STRING_RED\" on the panel \"StringFunc\" is a wxTextCtrl, not a wxStaticText"},
+        {"the first window of a name counts",
+         [&](const std::string& work) {
+             Edit(work + "/" + xrc,
+                  "(<object class=\"sizeritem\">\\s*<option>1</option>\\s*<flag>wxEXPAND\\|wxRIGHT</flag>\\s*"
+                  "<border>12</border>\\s*<object class=\"wxListBox\" name=\"ID_LOAD_LISTBOX\">)",
+                  "<object class=\"sizeritem\"><object class=\"wxChoice\" name=\"ID_LOAD_LISTBOX\"/></object>$1");
+         },
+         "the control \"ID_LOAD_LISTBOX\" on the panel \"RestoreFunc\" is a wxChoice, not a wxListBox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +386,18 @@ TEST_F(StartUpTest, AFaultyUserInterfaceFileEndsStartUpWithAMessage)
         }
         Stop();
     }
+}
+
+// A bitmap button is a button: a handler bound to a button's click takes one.
+TEST_F(StartUpTest, ABitmapButtonServesWhereAButtonIsAskedFor)
+{
+    Options options;
+    options.prepare = [](const std::string& work) {
+        Edit(work + "/tsAPIValidation_wdr.xrc", "<object class=\"wxButton\" name=\"ID_DONE\">",
+             "<object class=\"wxBitmapButton\" name=\"ID_DONE\"><bitmap>dynamicoff.png</bitmap>");
+    };
+    ASSERT_TRUE(Start(options));
+    EXPECT_NE(wxDynamicCast(g_helpPanel->FindWindow(XRCID("ID_DONE")), wxBitmapButton), nullptr);
 }
 
 TEST_F(StartUpTest, OptionalFilesMayBeMissing)

@@ -25,8 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "app/UiControls.h"
+#include "app/MainWindowPanels.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "wall/UiTexts.h"
 
 namespace {
 
@@ -230,97 +231,28 @@ TEST_F(UserInterfaceFile, LoadsEveryPanelWithEveryControlOfItsClass)
     // Bitmaps that cannot be read and unknown classes or properties are logged, not fatal: none may be.
     for (const std::string& line : errors.lines)
         ADD_FAILURE() << "logged while loading the panels: " << line;
-    EXPECT_EQ(FindUserInterfaceFault(windows.main), "");
 }
 
-// A frame holding the controls of the list made in code, one of them left out or of another class.
-TEST(FindUserInterfaceFault, NamesTheFirstControlMissingOrOfAnotherClass)
-{
-    const wxClassInfo* button = wxCLASSINFO(wxButton);
-    const wxClassInfo* bitmapButton = wxCLASSINFO(wxBitmapButton);
-    const wxClassInfo* choice = wxCLASSINFO(wxChoice);
-    const wxClassInfo* field = wxCLASSINFO(wxTextCtrl);
-    struct Case {
-        const char* what;
-        const char* name;                // the control changed; nullptr: none
-        const wxClassInfo* replacement;  // the class it has instead; nullptr: left out
-        bool ahead;                      // the replacement comes before the right control
-        std::string fault;
-    };
-    const std::vector<Case> cases = {
-        {"every control right", nullptr, nullptr, false, ""},
-        {"a check box left out", "ID_CREATE_RATE", nullptr, false,
-         "the control \"ID_CREATE_RATE\" (wxCheckBox) is missing"},
-        {"the last control left out", "ID_CAMERA_ENABLE", nullptr, false,
-         "the control \"ID_CAMERA_ENABLE\" (wxButton) is missing"},
-        {"a choice for a spin control", "ID_CREATE_WIDTH", choice, false,
-         "the control \"ID_CREATE_WIDTH\" is a wxChoice, not a wxSpinCtrl"},
-        {"a plain button for a bitmap button", "ID_CREATE_DYNAMIC", button, false,
-         "the control \"ID_CREATE_DYNAMIC\" is a wxButton, not a wxBitmapButton"},
-        {"a text field for a static text", "ID_STRING_RED", field, false,
-         "the control \"ID_STRING_RED\" is a wxTextCtrl, not a wxStaticText"},
-        {"a bitmap button is a button", "ID_DONE", bitmapButton, false, ""},
-        {"the first window of a name counts", "ID_LOAD_LISTBOX", choice, true,
-         "the control \"ID_LOAD_LISTBOX\" is a wxChoice, not a wxListBox"},
-    };
-    const auto make = [](wxWindow* parent, const wxClassInfo* kind, const char* name) -> wxWindow* {
-        const int id = XRCID(name);
-        if (kind == wxCLASSINFO(wxBitmapButton))
-            return new wxBitmapButton(parent, id, wxBitmap(8, 8));
-        if (kind == wxCLASSINFO(wxButton))
-            return new wxButton(parent, id, "b");
-        if (kind == wxCLASSINFO(wxCheckBox))
-            return new wxCheckBox(parent, id, "c");
-        if (kind == wxCLASSINFO(wxChoice))
-            return new wxChoice(parent, id);
-        if (kind == wxCLASSINFO(wxListBox))
-            return new wxListBox(parent, id);
-        if (kind == wxCLASSINFO(wxSpinCtrl))
-            return new wxSpinCtrl(parent, id);
-        if (kind == wxCLASSINFO(wxTextCtrl))
-            return new wxTextCtrl(parent, id);
-        if (kind == wxCLASSINFO(wxStaticText))
-            return new wxStaticText(parent, id, "s");
-        ADD_FAILURE() << name << " is of a class the test cannot make";
-        return nullptr;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "t", {20, 20}, {200, 100});
-        auto* panel = new wxPanel(frame);  // the search goes below the frame's own children
-        for (const UiControl& control : UiControls()) {
-            const bool changed = c.name && std::string(c.name) == control.name;
-            if (changed && c.replacement)
-                make(panel, c.replacement, control.name);
-            if (!changed || c.ahead)
-                make(panel, control.kind, control.name);
-        }
-        EXPECT_EQ(FindUserInterfaceFault(frame), c.fault);
-        frame->Destroy();
-    }
-    auto* empty = new wxFrame(nullptr, wxID_ANY, "t");
-    EXPECT_EQ(FindUserInterfaceFault(empty), "the control \"ID_CREATE\" (wxBitmapButton) is missing");
-    empty->Destroy();
-    EXPECT_NE(FindUserInterfaceFault(nullptr), "");
-    PumpEvents();
-}
-
+// The texts the program reads are exactly the file's hidden texts, each once.
 TEST_F(UserInterfaceFile, ListsEveryHiddenTextAndNoNameTwice)
 {
     std::set<std::string> listed;
-    for (const UiControl& control : UiControls()) {
-        EXPECT_TRUE(listed.insert(control.name).second) << control.name << " is listed twice";
-        if (std::string(control.name).rfind(kStringPrefix, 0) == 0) {
-            EXPECT_EQ(control.kind, wxCLASSINFO(wxStaticText)) << control.name;
-        }
+    for (const char* name : UiTextNames()) {
+        EXPECT_TRUE(listed.insert(name).second) << name << " is listed twice";
+        EXPECT_EQ(std::string(name).rfind(kStringPrefix, 0), 0u) << name;
     }
     const wxXmlNode* strings = PanelNode(m_document, kStringPanel);
     ASSERT_NE(strings, nullptr);
+    std::set<std::string> inFile;
     ForEachNamedObject(strings, [&](const wxXmlNode* node) {
         const std::string name = Utf8(node->GetAttribute("name"));
+        inFile.insert(name);
         EXPECT_EQ(name.rfind(kStringPrefix, 0), 0u) << name << " on " << kStringPanel;
-        EXPECT_EQ(listed.count(name), 1u) << name << " is not in the list of controls";
+        EXPECT_EQ(node->GetAttribute("class"), "wxStaticText") << name;
+        EXPECT_EQ(listed.count(name), 1u) << name << " is not among the texts the program reads";
     });
+    for (const std::string& name : listed)
+        EXPECT_EQ(inFile.count(name), 1u) << name << " is not on " << kStringPanel;
     std::vector<std::string> panels;
     for (const MainPanel& panel : MainWindowPanels())
         panels.push_back(panel.name);
@@ -397,7 +329,8 @@ TEST_F(UserInterfaceFile, NamesSharedByPanelsAreButtonsOnEach)
                 << " windows";
     }
     EXPECT_GE(shared, 3);
-    EXPECT_GE(byName.size(), UiControls().size());
+    // The file names some 170 controls.
+    EXPECT_GE(byName.size(), 150u);
 }
 
 // What the handlers rely on beyond a control's class: its style, its entries, its state at start.
@@ -437,7 +370,13 @@ TEST_F(UserInterfaceFile, ControlsHaveTheStyleAndEntriesTheirUseNeeds)
         {"ID_RESTORE_SHOW_WINDOW", "is enabled exactly while \"ID_RESTORE_ASYNC\" is checked",
          [&] { return find("ID_RESTORE_SHOW_WINDOW")->IsEnabled() == checked("ID_RESTORE_ASYNC"); }},
     };
-    ASSERT_EQ(FindUserInterfaceFault(windows.main), "");
+    for (const Need& need : needs)
+        ASSERT_NE(find(need.name), nullptr) << need.name << " is missing";
+    ASSERT_NE(wxDynamicCast(find("ID_CREATE_RATE"), wxCheckBox), nullptr);
+    ASSERT_NE(wxDynamicCast(find("ID_RESTORE_ASYNC"), wxCheckBox), nullptr);
+    ASSERT_NE(wxDynamicCast(find("ID_EULA_INPUT"), wxTextCtrl), nullptr);
+    for (const char* name : {"ID_LOAD_LISTBOX", "ID_DEL_LISTBOX"})
+        ASSERT_NE(wxDynamicCast(find(name), wxListBox), nullptr) << name;
     for (const Need& need : needs)
         EXPECT_TRUE(need.met()) << need.name << " " << need.what;
 }

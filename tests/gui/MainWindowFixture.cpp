@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/MainWindowPanels.h"
 #include "app/StartModes.h"
 #include "app/StartUp.h"
-#include "app/UiControls.h"
 #include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
 #include "panels/StreamGridDialog.h"

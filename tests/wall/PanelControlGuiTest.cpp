@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/spinctrl.h>
+#include <wx/xrc/xmlres.h>
 
 #include <string>
 #include <vector>
@@ -74,6 +75,59 @@ TEST(PanelControlTest, ALookupOutsideAListReportsNowhere)
     EXPECT_EQ(PanelControl<wxButton>(frame, "ID_SAVE"), nullptr);
     ASSERT_EQ(later.List().size(), 1u);
     EXPECT_NE(later.List().front().find("ID_SAVE"), std::string::npos) << later.List().front();
+    frame->Destroy();
+    PumpEvents();
+}
+
+// A handler with a table as the main window's: controls bound by their names,
+// a menu item, a range and a control event bound to no name of the file.
+class BoundHandler : public wxEvtHandler {
+public:
+    void OnButton(wxCommandEvent&) {}
+    void OnSpin(wxSpinEvent&) {}
+    void OnChoice(wxCommandEvent&) {}
+    void OnMenu(wxCommandEvent&) {}
+    const wxEventTable& Table() const { return *GetEventTable(); }
+
+private:
+    wxDECLARE_EVENT_TABLE();
+};
+
+wxBEGIN_EVENT_TABLE(BoundHandler, wxEvtHandler)
+    EVT_BUTTON(XRCID("ID_BOUND_ADD"), BoundHandler::OnButton)
+    EVT_BUTTON(XRCID("ID_BOUND_BACK"), BoundHandler::OnButton)
+    EVT_SPINCTRL(XRCID("ID_BOUND_WIDTH"), BoundHandler::OnSpin)
+    EVT_CHOICE(XRCID("ID_BOUND_INPUT"), BoundHandler::OnChoice)
+    EVT_MENU(XRCID("ID_BOUND_MENU"), BoundHandler::OnMenu)
+    EVT_MENU_RANGE(XRCID("ID_BOUND_FIRST"), XRCID("ID_BOUND_LAST"), BoundHandler::OnMenu)
+    EVT_BUTTON(wxID_OK, BoundHandler::OnButton)
+wxEND_EVENT_TABLE()
+
+TEST(PanelControlTest, EachControlTheEventTableBindsMustBeThereAsASenderOfItsEvent)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t", {20, 20}, {200, 100});
+    auto* panel = new wxPanel(frame);  // found below the frame's own children too
+    new wxButton(panel, XRCID("ID_BOUND_ADD"), "a");
+    new wxChoice(panel, XRCID("ID_BOUND_WIDTH"));
+    new wxChoice(panel, XRCID("ID_BOUND_INPUT"));
+    BoundHandler handler;
+    {
+        PanelControlFaults faults;
+        ReportControlsOfEventTable(handler.Table(), frame);
+        // The menu items, the range and the stock button are no controls of the file.
+        EXPECT_EQ(faults.List(), (std::vector<std::string>{
+                                     "the control \"ID_BOUND_BACK\" (wxButton) is missing",
+                                     "the control \"ID_BOUND_WIDTH\" is a wxChoice, not a wxSpinCtrl",
+                                 }));
+    }
+    new wxSpinCtrl(panel, XRCID("ID_BOUND_WIDTH"));  // the choice still comes first
+    new wxButton(panel, XRCID("ID_BOUND_BACK"), "b");
+    {
+        PanelControlFaults faults;
+        ReportControlsOfEventTable(handler.Table(), frame);
+        EXPECT_EQ(faults.List(),
+                  (std::vector<std::string>{"the control \"ID_BOUND_WIDTH\" is a wxChoice, not a wxSpinCtrl"}));
+    }
     frame->Destroy();
     PumpEvents();
 }
