@@ -61,9 +61,8 @@ bool Logged(const std::vector<LoggedCall>& log, const std::string& name)
     return std::any_of(log.begin(), log.end(), [&](const LoggedCall& call) { return call.name == name; });
 }
 
-class CloseSequenceTest : public OperatorTest, public ::testing::WithParamInterface<bool> {
+class CloseSequenceTest : public OperatorTestUnderManagers {
 protected:
-    bool WindowManager() const { return GetParam(); }
 
     // Gives the main window the keyboard as the operator would without a click
     // on it: the window manager activates it; without one the server is told.

@@ -18,9 +18,8 @@ using namespace std::chrono_literals;
 // The default wall: 2 x 2 outputs, so two sets are eight windows.
 constexpr std::size_t kOutputs = 4;
 
-class IdentifyOutputsTest : public OperatorTest, public ::testing::WithParamInterface<bool> {
+class IdentifyOutputsTest : public OperatorTestUnderManagers {
 protected:
-    bool WindowManager() const { return GetParam(); }
 
     std::vector<TopWindow> IdentifyWindows()
     {

@@ -60,7 +60,7 @@ std::vector<Geometry> SavedPlaces(const std::string& file)
 }
 
 // Parameter: with a window manager.
-class LayoutRoundTripTest : public OperatorTest, public ::testing::WithParamInterface<bool> {
+class LayoutRoundTripTest : public OperatorTestUnderManagers {
 protected:
     // Clicks the main menu's button that shows the picture file of the working folder.
     void ClickMenuButton(const std::string& picture)

@@ -21,9 +21,8 @@ constexpr auto kPastDoubleClick = 600ms;
 // A press within twice that time after a double-click makes it a triple click.
 constexpr auto kPastTripleClick = 1000ms;
 
-class StreamWindowKeysTest : public OperatorTest, public ::testing::WithParamInterface<bool> {
+class StreamWindowKeysTest : public OperatorTestUnderManagers {
 protected:
-    bool WindowManager() const { return GetParam(); }
 
     // The operator clicks the window, as one does to give it the keyboard; a
     // click without a window manager focuses nothing, so the server is told.

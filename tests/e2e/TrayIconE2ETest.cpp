@@ -331,7 +331,7 @@ Picture ScreenShot()
     return ReadPpm(file);
 }
 
-class CoverWindowTest : public OperatorTest, public ::testing::WithParamInterface<bool> {};
+class CoverWindowTest : public OperatorTestUnderManagers {};
 
 // While the wall changes its desktop (held here long enough to look at the
 // screen on a busy machine), the grey cover stands over exactly the desktop,
