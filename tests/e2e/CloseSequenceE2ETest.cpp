@@ -63,7 +63,6 @@ bool Logged(const std::vector<LoggedCall>& log, const std::string& name)
 
 class CloseSequenceTest : public OperatorTestUnderManagers {
 protected:
-
     // Gives the main window the keyboard as the operator would without a click
     // on it: the window manager activates it; without one the server is told.
     void FocusMain()

@@ -20,7 +20,6 @@ constexpr std::size_t kOutputs = 4;
 
 class IdentifyOutputsTest : public OperatorTestUnderManagers {
 protected:
-
     std::vector<TopWindow> IdentifyWindows()
     {
         std::vector<TopWindow> found;

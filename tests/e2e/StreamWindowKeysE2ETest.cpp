@@ -23,7 +23,6 @@ constexpr auto kPastTripleClick = 1000ms;
 
 class StreamWindowKeysTest : public OperatorTestUnderManagers {
 protected:
-
     // The operator clicks the window, as one does to give it the keyboard; a
     // click without a window manager focuses nothing, so the server is told.
     void FocusByClick(const TopWindow& window)
