@@ -53,6 +53,10 @@ public:
     std::int32_t m_panStartY;
 
 private:
+    // A left press not yet a click nor a drag: true when the event is spent on it.
+    bool FollowPress(const wxMouseEvent& event);
+    // A plain left press: the pan starts from the window's current source rectangle.
+    void StartPan(const wxPoint& position);
     void PanMove(int mouseX, int mouseY);
     void Zoom(int mouseX, int mouseY, int wheelRotation);
     void SetInformationToolTip();

@@ -61,23 +61,8 @@ void StreamFrame::OnMouse(wxMouseEvent& event)
     const bool alt = event.AltDown();
     const wxPoint position = event.GetPosition();
 
-    if (m_dragPressed) {
-        if (event.GetEventType() == wxEVT_MOTION && event.LeftIsDown()) {
-            if (!PastDragThreshold(this, m_dragPress, ClientToScreen(position)))
-                return;
-            m_dragPressed = false;
-            // From the press point: the window keeps its place under the
-            // pointer, as if its caption had been grabbed there.
-            StartCaptionDrag(this, m_dragPress);
-            // A window manager that takes the drag over may report no move until it ends.
-            if (WindowManagerRuns())
-                ReportMovesUntilLeftRelease(this);
-            return;
-        }
-        // Released (or pressed anew) before the pointer went far: a click.
-        if (!event.LeftIsDown() || event.LeftUp() || event.ButtonDown() || event.ButtonDClick())
-            m_dragPressed = false;
-    }
+    if (m_dragPressed && FollowPress(event))
+        return;
 
     if (event.LeftDown() && !ctrl) {
         m_panning = false;
@@ -102,14 +87,7 @@ void StreamFrame::OnMouse(wxMouseEvent& event)
         return;
     }
     if (event.LeftDown() && !alt) {
-        m_panStartX = position.x;
-        m_panStartY = position.y;
-        const int index = IndexOf(m_input);
-        m_panning = g_vwAPI->GetWindowCrop(index, GetHWND(), &m_panStart);
-        if (m_panning) {
-            const StreamRecord record = g_vwAPI->GetStreamRecord(index);
-            m_panStart = PanStartRect(m_panStart, record.width, record.height);
-        }
+        StartPan(position);
         return;
     }
     if (ctrl && event.LeftIsDown() && !alt) {
@@ -132,6 +110,38 @@ void StreamFrame::OnMouse(wxMouseEvent& event)
         UnsetToolTip();
     else
         SetInformationToolTip();
+}
+
+bool StreamFrame::FollowPress(const wxMouseEvent& event)
+{
+    if (event.GetEventType() == wxEVT_MOTION && event.LeftIsDown()) {
+        if (!PastDragThreshold(this, m_dragPress, ClientToScreen(event.GetPosition())))
+            return true;
+        m_dragPressed = false;
+        // From the press point: the window keeps its place under the
+        // pointer, as if its caption had been grabbed there.
+        StartCaptionDrag(this, m_dragPress);
+        // A window manager that takes the drag over may report no move until it ends.
+        if (WindowManagerRuns())
+            ReportMovesUntilLeftRelease(this);
+        return true;
+    }
+    // Released (or pressed anew) before the pointer went far: a click.
+    if (!event.LeftIsDown() || event.LeftUp() || event.ButtonDown() || event.ButtonDClick())
+        m_dragPressed = false;
+    return false;
+}
+
+void StreamFrame::StartPan(const wxPoint& position)
+{
+    m_panStartX = position.x;
+    m_panStartY = position.y;
+    const int index = IndexOf(m_input);
+    m_panning = g_vwAPI->GetWindowCrop(index, GetHWND(), &m_panStart);
+    if (m_panning) {
+        const StreamRecord record = g_vwAPI->GetStreamRecord(index);
+        m_panStart = PanStartRect(m_panStart, record.width, record.height);
+    }
 }
 
 void StreamFrame::PanMove(int mouseX, int mouseY)
