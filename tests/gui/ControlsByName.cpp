@@ -2,9 +2,38 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+namespace {
+
+wxWindow* g_controlRoot = nullptr;
+
+}  // namespace
+
+void SetControlRoot(wxWindow* root) { g_controlRoot = root; }
+
+wxWindow* ControlRoot() { return g_controlRoot ? g_controlRoot : g_mainFrame; }
+
+std::vector<std::string> ChoiceEntries(const char* name)
+{
+    std::vector<std::string> entries;
+    const wxChoice* choice = FindControl<wxChoice>(name);
+    for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
+        entries.push_back(choice->GetString(i).utf8_string());
+    return entries;
+}
+
+std::vector<std::string> ListEntries(const char* name)
+{
+    std::vector<std::string> entries;
+    const wxListBox* list = FindControl<wxListBox>(name);
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        entries.push_back(list->GetString(i).utf8_string());
+    return entries;
+}
 
 std::string ControlText(const char* name)
 {

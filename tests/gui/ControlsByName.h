@@ -1,23 +1,31 @@
 #pragma once
-// The main window's controls found by their names in the user-interface file,
-// as a test drives them: by the names an operator's tools see. A missing
-// control reads as empty, 0 or no selection, and setting it does nothing.
+// The controls of the main window (or of the window a test of one panel set
+// instead) found by their names in the user-interface file, as a test drives
+// them: by the names an operator's tools see. A missing control reads as
+// empty, 0 or no selection, and setting it does nothing.
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/tsFrame.h"
 #include "wall/UiTexts.h"
 
-// The first window of that name under the main window, when it is a T; else null.
+// The window the controls are looked for under instead of the main window;
+// null (the default) for the main window.
+void SetControlRoot(wxWindow* root);
+wxWindow* ControlRoot();
+
+// The first window of that name under the root, when it is a T; else null.
 template <class T>
 T* FindControl(const char* name)
 {
-    if (!g_mainFrame)
+    wxWindow* root = ControlRoot();
+    if (!root)
         return nullptr;
-    return dynamic_cast<T*>(g_mainFrame->FindWindow(XRCID(name)));
+    return dynamic_cast<T*>(root->FindWindow(XRCID(name)));
 }
 
 // The text of a text field, or the label of a static text, as UTF-8.
@@ -27,6 +35,10 @@ void SetControlText(const char* name, const std::string& text);
 void EnableControl(const char* name, bool enable);
 void ShowControl(const char* name, bool show);
 bool IsControlEnabled(const char* name);
+
+// The entries of a choice, or of a list box, in order; none when it is missing.
+std::vector<std::string> ChoiceEntries(const char* name);
+std::vector<std::string> ListEntries(const char* name);
 
 // The selected position of a choice, -1 without one.
 int ChoiceSelection(const char* name);

@@ -2,7 +2,6 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/listbox.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "WallTestSetup.h"
 #include "app/MainWindowPanels.h"
 #include "app/StartModes.h"
 #include "app/StartUp.h"
@@ -38,24 +38,6 @@ void WriteFile(const std::string& path, const std::string& text)
 
 }  // namespace
 
-std::vector<std::string> ChoiceEntries(const char* name)
-{
-    std::vector<std::string> entries;
-    const wxChoice* choice = g_mainFrame ? dynamic_cast<wxChoice*>(g_mainFrame->FindWindow(XRCID(name))) : nullptr;
-    for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
-        entries.push_back(choice->GetString(i).utf8_string());
-    return entries;
-}
-
-std::vector<std::string> ListEntries(const char* name)
-{
-    std::vector<std::string> entries;
-    const wxListBox* list = g_mainFrame ? dynamic_cast<wxListBox*>(g_mainFrame->FindWindow(XRCID(name))) : nullptr;
-    for (unsigned i = 0; list && i < list->GetCount(); ++i)
-        entries.push_back(list->GetString(i).utf8_string());
-    return entries;
-}
-
 void WriteLayouts(const std::string& folder, const std::vector<LayoutSpec>& layouts)
 {
     fs::create_directories(folder);
@@ -71,31 +53,20 @@ void WriteLayouts(const std::string& folder, const std::vector<LayoutSpec>& layo
 
 bool MainWindowTest::Start(const Options& options)
 {
-    const char* source = std::getenv("PANOPLY_SOURCE_DIR");
-    if (!source) {
-        ADD_FAILURE() << "PANOPLY_SOURCE_DIR is not set";
-        return false;
-    }
     // A test may start the program several times: each start begins afresh.
     for (const char* name : {"work", "config", "etc", "data", "calls.log", "none"})
         fs::remove_all(m_dir.File(name));
-    fs::copy(fs::path(source) / "resources", Work(), fs::copy_options::recursive);
+    if (!CopyResources(Work()))
+        return false;
     // A file that is no library: the loader stops at it and finds none.
     WriteFile(m_dir.File("none/libksvvwd.so"), "");
 
     if (options.prepare)
         options.prepare(Work());
-    const bool ownWall = !options.wall.empty() && options.wall[0] == '/';
-    m_environment.Set("WALLSIM_CONFIG", options.wall.empty() ? ""
-                                        : ownWall            ? options.wall
-                                                             : TestWallPath(options.wall));
-    m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
+    PointAtSimulatedWall(m_environment, WallConfigPath(options.wall), m_dir.File("calls.log"),
+                         options.library.empty() ? m_dir.File("none/libksvvwd.so") : WallLibraryPath(options.library));
     m_environment.Set("WALLSIM_CONTROL", options.control ? m_dir.File("control.fifo") : "");
-    m_environment.Set("PANOPLY_VWAPI_LIBRARY",
-                      options.library.empty() ? m_dir.File("none/libksvvwd.so") : WallLibraryPath(options.library));
-    m_environment.Set("XDG_CONFIG_HOME", m_dir.File("config"));
-    m_environment.Set("XDG_CONFIG_DIRS", m_dir.File("etc"));
-    m_environment.Set("XDG_DATA_HOME", m_dir.File("data"));
+    PointAtTemporaryFolders(m_environment, m_dir);
     if (!options.userRegistry.empty())
         WriteFile(m_dir.File("config/Kestrova/registry.ini"), options.userRegistry);
     if (!options.machineRegistry.empty())

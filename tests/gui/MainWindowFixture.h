@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlsByName.h"
 #include "GuiTestSupport.h"
 #include "tests/support/CallLogReader.h"
 #include "tests/support/EnvironmentGuard.h"
@@ -25,11 +26,6 @@ struct LayoutSpec {
 };
 // Writes each layout as "<name>.sav" (header-less form) into folder, made when missing.
 void WriteLayouts(const std::string& folder, const std::vector<LayoutSpec>& layouts);
-
-// The entries of a choice of the main window, in order; none when it is missing.
-std::vector<std::string> ChoiceEntries(const char* name);
-// The entries of the main window's list box of that name; none when it is missing.
-std::vector<std::string> ListEntries(const char* name);
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "GuiTestSupport.h"
+#include "WallTestSetup.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/GpuLabels.h"
@@ -24,9 +25,7 @@
 
 void WallWindowTest::Start(const std::string& wall)
 {
-    m_environment.Set("WALLSIM_CONFIG", wall.empty() ? "" : TestWallPath(wall));
-    m_environment.Set("WALLSIM_LOG", m_dir.File("calls.log"));
-    m_environment.Set("PANOPLY_VWAPI_LIBRARY", WallLibraryPath("ksvvwd"));
+    PointAtSimulatedWall(m_environment, WallConfigPath(wall), m_dir.File("calls.log"), WallLibraryPath("ksvvwd"));
     InstallWindowGeometryProvider();
     binding = std::make_unique<vwAPIClass>();
     ASSERT_EQ(g_vwAPI, binding.get()) << "the simulated wall did not load";
@@ -35,16 +34,7 @@ void WallWindowTest::Start(const std::string& wall)
 
 void WallWindowTest::Stop()
 {
-    while (!g_frameList.IsEmpty()) {
-        StreamFrame* frame = g_frameList.GetFirst()->GetData();
-        g_frameList.DeleteObject(frame);
-        frame->Close(true);
-    }
-    while (!g_previewFrameList.IsEmpty())
-        g_previewFrameList.GetFirst()->GetData()->Close(true);
-    CloseIdentifyWindows();
-    ReleaseGpuLabels();
-    PumpEvents();
+    CloseWallWindows();
     // Windows a test made on its own.
     for (wxWindow* window : wxTopLevelWindows)
         window->Destroy();

@@ -1,12 +1,14 @@
-// The save, restore and delete panels as the operator uses them, with the
-// modal hook answering the message boxes and the file and folder dialogs: the
-// save name checks in their order, saving and its failures, the layout lists,
-// deleting on yes only, import, export and package, editing, and loads by the
-// selected name or by a requested file name.
+// The save, restore and delete panels, each alone beside the main menu, as the
+// operator uses them, with the modal hook answering the message boxes and the
+// file and folder dialogs: the save name checks in their order, saving and its
+// failures, the layout lists, deleting on yes only, import, export and
+// package, editing and the restore options; and, with the whole program, loads
+// by the selected name or by a requested file name.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 
 #include <sys/resource.h>
@@ -16,20 +18,28 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tsFrame.h"
+#include "layouts/DataPaths.h"
 #include "layouts/LayoutCapture.h"
+#include "layouts/LayoutDeletePanel.h"
 #include "layouts/LayoutFile.h"
 #include "layouts/LayoutLoadRequest.h"
+#include "layouts/LayoutRestorePanel.h"
+#include "layouts/LayoutSavePanel.h"
 #include "panels/CreatePanel.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "wall/CustomEvents.h"
+#include "wall/PanelPages.h"
 #include "wall/StreamFrame.h"
 #include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
@@ -63,32 +73,57 @@ bool Enabled(const char* name)
 // A header-less layout of one window of the input.
 std::string OneWindow(int input) { return std::to_string(input) + " 10 10 300 200 1 0 0 0\n"; }
 
-class LayoutPanelsTest : public MainWindowTest {
+class LayoutPanelsTest : public PanelPageTest {
 protected:
     void SetUp() override
     {
-        Options options;
-        options.wall = "layouts.ini";
-        options.prepare = [](const std::string& work) {
-            // The viewer's own sub-folders go into a package too.
-            WriteAll(work + "/viewer/assets/style.css", "body {}\n");
-        };
-        ASSERT_TRUE(Start(options));
+        ASSERT_TRUE(Start("layouts.ini", {"tsDialogFunc", "SaveFunc", "RestoreFunc", "DeleteFunc"}));
+        // The viewer's own sub-folders go into a package too.
+        WriteAll(Work("viewer/assets/style.css"), "body {}\n");
+        menu = Page("tsDialogFunc");
+        savePage = Page("SaveFunc");
+        restorePage = Page("RestoreFunc");
+        deletePage = Page("DeleteFunc");
     }
-    void TearDown() override
+
+    // Each panel over its page, made when a test first asks for it.
+    LayoutSavePanel& SavePanel()
     {
-        g_loadLayoutRequest = false;
-        MainWindowTest::TearDown();
+        if (!m_save)
+            m_save = std::make_unique<LayoutSavePanel>(savePage, menu);
+        return *m_save;
+    }
+    LayoutRestorePanel& RestorePanel()
+    {
+        if (!m_restore)
+            m_restore = std::make_unique<LayoutRestorePanel>(restorePage, menu);
+        return *m_restore;
+    }
+    LayoutDeletePanel& DeletePanel()
+    {
+        if (!m_delete)
+            m_delete = std::make_unique<LayoutDeletePanel>(deletePage, menu);
+        return *m_delete;
+    }
+    void Run(const std::function<void()>& action)
+    {
+        action();
+        PumpEvents();
+    }
+    // Back to the main menu, as a panel's Done button leads there.
+    void Leave(wxPanel* page)
+    {
+        Run([&] { SwitchPanel(page, menu); });
     }
 
     // The Layouts folder without the separator that ends a folder name.
     std::string LayoutsDir() const
     {
-        return g_mainFrame->GetLayoutsDir().GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE).utf8_string();
+        return ProgramLayoutsDir().GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE).utf8_string();
     }
     std::string LayoutPath(const std::string& name) const
     {
-        return g_mainFrame->GetLayoutPath(wxString::FromUTF8(name)).GetFullPath().utf8_string();
+        return ProgramLayoutPath(wxString::FromUTF8(name)).GetFullPath().utf8_string();
     }
 
     void TypeName(const std::string& name)
@@ -114,25 +149,57 @@ protected:
         return {modals.shown.back().caption, modals.shown.back().message};
     }
 
-    void ClickCheckBox(const char* name)
+    // A click on the asynchronous box, which flips it.
+    void ClickAsyncBox()
     {
-        wxCheckBox* box = FindControl<wxCheckBox>(name);
+        wxCheckBox* box = FindControl<wxCheckBox>("ID_RESTORE_ASYNC");
         ASSERT_NE(box, nullptr);
         box->SetValue(!box->GetValue());
-        wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
-        click.SetEventObject(box);
-        click.SetInt(box->GetValue() ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(click);
-        PumpEvents();
+        Run([&] { RestorePanel().EnableShowWindows(box->GetValue()); });
+    }
+
+    wxPanel* menu = nullptr;
+    wxPanel* savePage = nullptr;
+    wxPanel* restorePage = nullptr;
+    wxPanel* deletePage = nullptr;
+
+private:
+    std::unique_ptr<LayoutSavePanel> m_save;
+    std::unique_ptr<LayoutRestorePanel> m_restore;
+    std::unique_ptr<LayoutDeletePanel> m_delete;
+};
+
+class LayoutPanelsWiringTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        Options options;
+        options.wall = "layouts.ini";
+        ASSERT_TRUE(Start(options));
+    }
+    void TearDown() override
+    {
+        g_loadLayoutRequest = false;
+        MainWindowTest::TearDown();
+    }
+
+    // The Layouts folder without the separator that ends a folder name.
+    std::string LayoutsDir() const
+    {
+        return g_mainFrame->GetLayoutsDir().GetPath(wxPATH_GET_VOLUME, wxPATH_NATIVE).utf8_string();
+    }
+    std::string LayoutPath(const std::string& name) const
+    {
+        return g_mainFrame->GetLayoutPath(wxString::FromUTF8(name)).GetFullPath().utf8_string();
     }
 };
 
 TEST_F(LayoutPanelsTest, SaveRefusesNamesInTheChecksOrderAndKeepsThePanel)
 {
     WriteAll(LayoutPath("Lobby"), "Panoply-Manager 2.1c\n\n[General]\nWindowCount=0\n\n");
-    Click("ID_SAVE");
-    ASSERT_TRUE(g_savePanel->IsShown());
-    EXPECT_FALSE(g_dialogPanel->IsShown());
+    Run([&] { SavePanel().Show(); });
+    ASSERT_TRUE(savePage->IsShown());
+    EXPECT_FALSE(menu->IsShown());
     const std::pair<std::string, const char*> cases[] = {
         {"", "ID_STRING_EMPTY"},
         {"Lobby", "ID_STRING_EXISTS"},
@@ -146,12 +213,12 @@ TEST_F(LayoutPanelsTest, SaveRefusesNamesInTheChecksOrderAndKeepsThePanel)
         SCOPED_TRACE(name);
         modals.shown.clear();
         TypeName(name);
-        Click("ID_DONE_SAVE", g_savePanel);
+        Run([&] { SavePanel().Save(); });
         ASSERT_EQ(modals.shown.size(), 1u);
         EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_ERROR"), Label(fault)));
         EXPECT_EQ(modals.shown.back().style & (wxOK | wxICON_INFORMATION), wxOK | wxICON_INFORMATION);
         EXPECT_EQ(TypedName(), name);
-        EXPECT_TRUE(g_savePanel->IsShown());
+        EXPECT_TRUE(savePage->IsShown());
     }
     EXPECT_EQ(ReadAll(LayoutPath("Lobby")), "Panoply-Manager 2.1c\n\n[General]\nWindowCount=0\n\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(LayoutsDir()), fs::directory_iterator()), 1);
@@ -163,23 +230,23 @@ TEST_F(LayoutPanelsTest, SaveMakesTheFoldersWritesTheOpenWindowsAndReturnsToTheM
     OpenStreamWindow(PlacedWindowSpec(1, wxPoint(100, 100), wxSize(400, 300)));
     OpenStreamWindow(PlacedWindowSpec(0, wxPoint(600, 100), wxSize(320, 240), RECT{10, 10, 330, 250}));
     PumpEvents();
-    Click("ID_SAVE");
+    Run([&] { SavePanel().Show(); });
     TypeName("Evening");
     const std::string expected = FormatLayout(EntriesForOpenWindows());
-    Click("ID_DONE_SAVE", g_savePanel);
+    Run([&] { SavePanel().Save(); });
     EXPECT_EQ(ReadAll(LayoutPath("Evening")), expected);
     EXPECT_NE(expected.find("WindowCount=2\n"), std::string::npos);
     EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_SAVE"), Label("ID_STRING_SAVED")));
     EXPECT_EQ(TypedName(), "");
-    EXPECT_FALSE(g_savePanel->IsShown());
-    EXPECT_TRUE(g_dialogPanel->IsShown());
+    EXPECT_FALSE(savePage->IsShown());
+    EXPECT_TRUE(menu->IsShown());
 }
 
 TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
 {
     OpenStreamWindow(PlacedWindowSpec(1, wxPoint(100, 100), wxSize(400, 300)));
     fs::create_directories(LayoutsDir());
-    Click("ID_SAVE");
+    Run([&] { SavePanel().Show(); });
     const auto failed = std::make_pair(Label("ID_STRING_ERROR"), Label("ID_STRING_SAVE_FAILED"));
     ASSERT_FALSE(failed.second.empty());
     {
@@ -191,13 +258,13 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         small.rlim_cur = 64;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         TypeName("Full");
-        Click("ID_DONE_SAVE", g_savePanel);
+        Run([&] { SavePanel().Save(); });
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
         EXPECT_EQ(LastBox(), failed);
         EXPECT_FALSE(fs::exists(LayoutPath("Full")));
         EXPECT_EQ(TypedName(), "Full");
-        EXPECT_TRUE(g_savePanel->IsShown());
+        EXPECT_TRUE(savePage->IsShown());
     }
     {
         // A file where the Layouts folder should be.
@@ -205,10 +272,10 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         WriteAll(LayoutsDir(), "not a folder");
         modals.shown.clear();
         TypeName("Nowhere");
-        Click("ID_DONE_SAVE", g_savePanel);
+        Run([&] { SavePanel().Save(); });
         EXPECT_EQ(LastBox(), failed);
         EXPECT_EQ(ReadAll(LayoutsDir()), "not a folder");
-        EXPECT_TRUE(g_savePanel->IsShown());
+        EXPECT_TRUE(savePage->IsShown());
     }
     if (geteuid() != 0) {
         // A folder the operator may not write to (root may write anywhere).
@@ -217,7 +284,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         chmod(LayoutsDir().c_str(), 0555);
         modals.shown.clear();
         TypeName("Locked");
-        Click("ID_DONE_SAVE", g_savePanel);
+        Run([&] { SavePanel().Save(); });
         chmod(LayoutsDir().c_str(), 0755);
         EXPECT_EQ(LastBox(), failed);
         EXPECT_FALSE(fs::exists(LayoutPath("Locked")));
@@ -227,23 +294,23 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
 TEST_F(LayoutPanelsTest, RestoreAndDeletePanelsListTheLayoutsAndOfferTheirButtonOnlyWithOne)
 {
     fs::create_directories(LayoutsDir());
-    Click("ID_RESTORE");
-    EXPECT_TRUE(g_restorePanel->IsShown());
-    EXPECT_FALSE(g_dialogPanel->IsShown());
+    Run([&] { RestorePanel().Show(); });
+    EXPECT_TRUE(restorePage->IsShown());
+    EXPECT_FALSE(menu->IsShown());
     EXPECT_TRUE(ListEntries("ID_LOAD_LISTBOX").empty());
     EXPECT_FALSE(Enabled("ID_LOAD"));
-    Click("ID_DONE", g_restorePanel);
+    Leave(restorePage);
 
     WriteAll(LayoutPath("b"), OneWindow(0));
     WriteAll(LayoutPath("a"), OneWindow(1));
-    Click("ID_RESTORE");
+    Run([&] { RestorePanel().Show(); });
     EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(FindControl<wxListBox>("ID_LOAD_LISTBOX")->GetSelection(), 0);
     EXPECT_TRUE(Enabled("ID_LOAD"));
-    Click("ID_DONE", g_restorePanel);
+    Leave(restorePage);
 
-    Click("ID_DEL");
-    EXPECT_TRUE(g_deletePanel->IsShown());
+    Run([&] { DeletePanel().Show(); });
+    EXPECT_TRUE(deletePage->IsShown());
     EXPECT_EQ(ListEntries("ID_DEL_LISTBOX"), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(Enabled("ID_DELETE"));
 }
@@ -252,26 +319,26 @@ TEST_F(LayoutPanelsTest, DeleteAsksAndDeletesOnYesOnly)
 {
     WriteAll(LayoutPath("a"), OneWindow(0));
     WriteAll(LayoutPath("b"), OneWindow(1));
-    Click("ID_DEL");
+    Run([&] { DeletePanel().Show(); });
     Select("ID_DEL_LISTBOX", "b");
 
     modals.answer = wxID_NO;
-    Click("ID_DELETE", g_deletePanel);
+    Run([&] { DeletePanel().DeleteSelected(); });
     ASSERT_EQ(modals.shown.size(), 1u);
     EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_WARNING"), Label("ID_STRING_DEL")));
     EXPECT_EQ(modals.shown.back().style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
     EXPECT_TRUE(fs::exists(LayoutPath("b")));
 
     modals.answer = wxID_YES;
-    Click("ID_DELETE", g_deletePanel);
+    Run([&] { DeletePanel().DeleteSelected(); });
     EXPECT_FALSE(fs::exists(LayoutPath("b")));
     EXPECT_EQ(ListEntries("ID_DEL_LISTBOX"), std::vector<std::string>{"a"});
     EXPECT_TRUE(Enabled("ID_DELETE"));
-    Click("ID_DELETE", g_deletePanel);
+    Run([&] { DeletePanel().DeleteSelected(); });
     EXPECT_FALSE(fs::exists(LayoutPath("a")));
     EXPECT_TRUE(ListEntries("ID_DEL_LISTBOX").empty());
     EXPECT_FALSE(Enabled("ID_DELETE"));
-    EXPECT_TRUE(g_deletePanel->IsShown());
+    EXPECT_TRUE(deletePage->IsShown());
 }
 
 TEST_F(LayoutPanelsTest, ImportRefusesBlanksAndReplacesALayoutOfTheSameName)
@@ -280,10 +347,10 @@ TEST_F(LayoutPanelsTest, ImportRefusesBlanksAndReplacesALayoutOfTheSameName)
     const std::string chosen = TestFile("outside/Wall.txt");
     WriteAll(chosen, OneWindow(1));
     WriteAll(TestFile("outside/My Wall.txt"), OneWindow(2));
-    Click("ID_RESTORE");
+    Run([&] { RestorePanel().Show(); });
 
     modals.answer = wxID_CANCEL;
-    Click("ID_IMPORT", g_restorePanel);
+    Run([&] { RestorePanel().Import(); });
     ASSERT_EQ(modals.shown.size(), 1u);
     EXPECT_EQ(modals.shown[0].kind, "open");
     EXPECT_EQ(modals.shown[0].message, Label("ID_STRING_IMPORT"));
@@ -292,20 +359,20 @@ TEST_F(LayoutPanelsTest, ImportRefusesBlanksAndReplacesALayoutOfTheSameName)
 
     modals.answer = wxID_OK;
     modals.path = TestFile("outside/My Wall.txt");
-    Click("ID_IMPORT", g_restorePanel);
+    Run([&] { RestorePanel().Import(); });
     EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_ERROR"), Label("ID_STRING_SPACE")));
     EXPECT_FALSE(fs::exists(LayoutPath("My Wall")));
 
     modals.shown.clear();
     modals.path = chosen;
-    Click("ID_IMPORT", g_restorePanel);
+    Run([&] { RestorePanel().Import(); });
     ASSERT_EQ(modals.shown.size(), 1u);  // the dialog alone: no message of its own
     EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(1));
     EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), std::vector<std::string>{"Wall"});
 
     // Importing a layout file onto itself keeps it whole.
     modals.path = LayoutPath("Wall");
-    Click("ID_IMPORT", g_restorePanel);
+    Run([&] { RestorePanel().Import(); });
     EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(1));
 }
 
@@ -315,10 +382,10 @@ TEST_F(LayoutPanelsTest, ExportCopiesTheSelectedLayoutOverAChosenFile)
     WriteAll(LayoutPath("b"), OneWindow(1));
     const std::string target = TestFile("exported.sav");
     WriteAll(target, "old");
-    Click("ID_RESTORE");
+    Run([&] { RestorePanel().Show(); });
     Select("ID_LOAD_LISTBOX", "b");
     modals.path = target;
-    Click("ID_EXPORT", g_restorePanel);
+    Run([&] { RestorePanel().Export(); });
     ASSERT_EQ(modals.shown.size(), 1u);
     EXPECT_EQ(modals.shown[0].kind, "save");
     EXPECT_EQ(modals.shown[0].message, Label("ID_STRING_EXPORT"));
@@ -327,7 +394,7 @@ TEST_F(LayoutPanelsTest, ExportCopiesTheSelectedLayoutOverAChosenFile)
 
     // A new file too.
     modals.path = TestFile("new-export.txt");
-    Click("ID_EXPORT", g_restorePanel);
+    Run([&] { RestorePanel().Export(); });
     EXPECT_EQ(ReadAll(TestFile("new-export.txt")), OneWindow(1));
 }
 
@@ -337,16 +404,16 @@ TEST_F(LayoutPanelsTest, PackageCopiesTheLayoutAndTheWholeViewer)
     const std::string folder = TestFile("package");
     fs::create_directories(folder);
     WriteAll(folder + "/layout.sav", "old");
-    Click("ID_RESTORE");
+    Run([&] { RestorePanel().Show(); });
 
     modals.answer = wxID_CANCEL;
-    Click("ID_PACKAGE", g_restorePanel);
+    Run([&] { RestorePanel().Package(); });
     EXPECT_EQ(ReadAll(folder + "/layout.sav"), "old");
 
     modals.answer = wxID_OK;
     modals.path = folder;
     modals.shown.clear();
-    Click("ID_PACKAGE", g_restorePanel);
+    Run([&] { RestorePanel().Package(); });
     ASSERT_EQ(modals.shown.size(), 2u);
     EXPECT_EQ(modals.shown[0].kind, "folder");
     EXPECT_EQ(modals.shown[0].message, Label("ID_STRING_DIR"));
@@ -371,7 +438,7 @@ TEST_F(LayoutPanelsTest, ImportExportAndPackageCutShortByAFullDiskKeepTheOldFile
     const std::string package = TestFile("package");
     WriteAll(package + "/layout.sav", "old layout");
     WriteAll(package + "/layout-viewer.html", "old viewer");
-    Click("ID_RESTORE");
+    Run([&] { RestorePanel().Show(); });
     Select("ID_LOAD_LISTBOX", "Big");
 
     auto folderNames = [](const std::string& folder) {
@@ -392,12 +459,12 @@ TEST_F(LayoutPanelsTest, ImportExportAndPackageCutShortByAFullDiskKeepTheOldFile
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         modals.answer = wxID_OK;
         modals.path = chosen;
-        Click("ID_IMPORT", g_restorePanel);
+        Run([&] { RestorePanel().Import(); });
         modals.path = exported;
-        Click("ID_EXPORT", g_restorePanel);
+        Run([&] { RestorePanel().Export(); });
         modals.path = package;
         modals.shown.clear();
-        Click("ID_PACKAGE", g_restorePanel);
+        Run([&] { RestorePanel().Package(); });
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
     }
@@ -415,7 +482,7 @@ TEST_F(LayoutPanelsTest, ImportExportAndPackageCutShortByAFullDiskKeepTheOldFile
     // With room on the disk they go through, keeping the source's permissions.
     ASSERT_EQ(chmod(chosen.c_str(), 0640), 0);
     modals.path = chosen;
-    Click("ID_IMPORT", g_restorePanel);
+    Run([&] { RestorePanel().Import(); });
     EXPECT_EQ(ReadAll(LayoutPath("Wall")), large);
     struct stat status {};
     ASSERT_EQ(stat(LayoutPath("Wall").c_str(), &status), 0);
@@ -434,13 +501,13 @@ TEST_F(LayoutPanelsTest, EditOpensTheSelectedLayoutFile)
     EnvironmentGuard path;
     const char* old = std::getenv("PATH");
     path.Set("PATH", TestFile("bin") + ":" + (old ? old : "/usr/bin:/bin"));
-    Click("ID_RESTORE");
-    Click("ID_RESTORE_EDIT", g_restorePanel);
+    Run([&] { RestorePanel().Show(); });
+    Run([&] { RestorePanel().EditSelected(); });
     EXPECT_TRUE(PumpUntil([&] { return ReadAll(record) == LayoutPath("Lobby") + "\n"; })) << ReadAll(record);
     EXPECT_TRUE(modals.shown.empty());
 }
 
-TEST_F(LayoutPanelsTest, LoadTakesTheSelectionOrTheRequestedFileFromTheLayoutsFolder)
+TEST_F(LayoutPanelsWiringTest, LoadTakesTheSelectionOrTheRequestedFileFromTheLayoutsFolder)
 {
     WriteAll(LayoutPath("Alpha"), OneWindow(0));
     WriteAll(LayoutPath("Hall"), OneWindow(1) + OneWindow(2));
@@ -478,11 +545,11 @@ TEST_F(LayoutPanelsTest, AsynchronousRestoreEnablesTheShowWindowBoxAndKeepsItsSt
 {
     wxCheckBox* show = FindControl<wxCheckBox>("ID_RESTORE_SHOW_WINDOW");
     ASSERT_NE(show, nullptr);
-    Click("ID_RESTORE");
+    Run([&] { RestorePanel().Show(); });
     show->SetValue(true);
-    ClickCheckBox("ID_RESTORE_ASYNC");
+    ClickAsyncBox();
     EXPECT_TRUE(show->IsEnabled());
-    ClickCheckBox("ID_RESTORE_ASYNC");
+    ClickAsyncBox();
     EXPECT_FALSE(show->IsEnabled());
     EXPECT_TRUE(show->GetValue());
 }

@@ -1,23 +1,32 @@
-// The advanced stream-settings panel on the simulated wall: what it shows of
-// an input, what Apply, Reset and Done do and in which order the library hears
-// of it, the spins that act at once, and the refill by the input-list refresh.
+// The advanced stream-settings panel alone on the simulated wall: what it
+// shows of an input, what Apply, Reset and Done do and in which order the
+// library hears of it, the spins that act at once and their queued refresh.
+// With the whole program: Done back to the create form in use, the refill by
+// the main window's input-list refresh, and a refresh queued past the close.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/spinctrl.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tsFrame.h"
+#include "panels/AdvancedPanel.h"
+#include "panels/InputLabels.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
+#include "wall/CustomEvents.h"
+#include "wall/PanelPages.h"
 #include "wallapi/VwApiLoader.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
@@ -87,7 +96,103 @@ private:
     std::string m_text;
 };
 
-class AdvancedPanelTest : public MainWindowTest {
+LoggedCall LastSetStreamOf(const std::vector<LoggedCall>& calls)
+{
+    const std::vector<LoggedCall> sets = CallsNamed(calls, "SetStream");
+    return sets.empty() ? LoggedCall() : sets.back();
+}
+
+class AdvancedPanelTest : public PanelPageTest {
+protected:
+    // The panel beside the main menu and both create forms, the normal one's
+    // input choice filled as start-up fills it. The refreshes the panel
+    // queues to the frame refill it, as the main window has them do.
+    bool StartOn(const std::string& wall = kWall)
+    {
+        if (!Start(wall, {"tsDialogFunc", "CreateFunc", "EasyFunc", "AdvancedFunc"}))
+            return false;
+        menu = Page("tsDialogFunc");
+        createForm = Page("CreateFunc");
+        easyForm = Page("EasyFunc");
+        advancedPage = Page("AdvancedFunc");
+        auto* inputs = FindControl<wxChoice>("ID_CREATE_INPUT");
+        for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i)
+            inputs->Append(wxString::FromUTF8(FormatInputLabel(g_vwAPI, i)));
+        panel = std::make_unique<AdvancedPanel>(advancedPage, Frame(), inputs, otherPages);
+        panel->InitFilterChoices();
+        Frame()->Bind(wxEventTypeTag<wxInputEvent>(tsEVT_COLOR_CHANGED),
+                      [this](wxInputEvent& event) { panel->FillColorFields(static_cast<unsigned>(event.m_input)); });
+        Frame()->Bind(wxEventTypeTag<wxInputEvent>(tsEVT_CALIBRATION_CHANGED), [this](wxInputEvent& event) {
+            panel->FillCalibrationFields(static_cast<unsigned>(event.m_input));
+        });
+        PumpEvents();
+        return true;
+    }
+    // The create form's button for the input at that position.
+    void Open(int input)
+    {
+        ShowCreateForm();
+        SelectEntry("ID_CREATE_INPUT", input);
+        OpenForChosen();
+    }
+    // The create form in view, as its button is pressed there.
+    void ShowCreateForm()
+    {
+        createForm->Show();
+        PumpEvents();
+    }
+    void OpenForChosen()
+    {
+        Run([this] { panel->OpenForChosenInput(); });
+    }
+    void Apply()
+    {
+        Run([this] { panel->Apply(); });
+    }
+    void Reset()
+    {
+        Run([this] { panel->Reset(); });
+    }
+    // Back to the normal create form, the form in use.
+    void Done()
+    {
+        Run([this] { panel->Done(createForm); });
+    }
+    // A step of the spin's arrows: its value, then the panel's handler of it.
+    void Step(const char* name, int value)
+    {
+        wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name);
+        ASSERT_NE(spin, nullptr) << name;
+        spin->SetValue(value);
+        const std::pair<const char*, AdvancedPanel::CalibrationSpin> calibration[] = {
+            {"ID_ADV_CALWIDTH", AdvancedPanel::CAL_PLL_RATE},
+            {"ID_ADV_CALPHASE", AdvancedPanel::CAL_PHASE},
+            {"ID_ADV_CALH", AdvancedPanel::CAL_OFFSET_X},
+            {"ID_ADV_CALV", AdvancedPanel::CAL_OFFSET_Y},
+        };
+        for (const auto& [spinName, row] : calibration)
+            if (std::string(spinName) == name) {
+                panel->OnCalibrationSpin(row, value);
+                return;
+            }
+        panel->OnColorSpin();
+    }
+    void Run(const std::function<void()>& action)
+    {
+        action();
+        PumpEvents();
+    }
+    LoggedCall LastSetStream(std::size_t mark) const { return LastSetStreamOf(CallsFrom(mark)); }
+
+    wxPanel* menu = nullptr;
+    wxPanel* createForm = nullptr;
+    wxPanel* easyForm = nullptr;
+    wxPanel* advancedPage = nullptr;
+    const PageSet otherPages{&menu, &createForm, &easyForm};
+    std::unique_ptr<AdvancedPanel> panel;
+};
+
+class AdvancedPanelWiringTest : public MainWindowTest {
 protected:
     bool StartOn(bool easy = false)
     {
@@ -103,12 +208,6 @@ protected:
         Click("ID_CREATE", g_dialogPanel);
         Choose("ID_CREATE_INPUT", input);
         Click("ID_CREATE_ADV", g_createPanel);
-    }
-    void Apply() { Click("ID_APPLY_ADV", g_advancedPanel); }
-    LoggedCall LastSetStream(std::size_t mark) const
-    {
-        const std::vector<LoggedCall> sets = CallsNamed(CallsFrom(mark), "SetStream");
-        return sets.empty() ? LoggedCall() : sets.back();
     }
 };
 
@@ -127,10 +226,10 @@ TEST_F(AdvancedPanelTest, GraphicsInputShowsItsIdentityAndEverySetting)
     g_vwAPI->SetHue(0, -20);
     Open(0);
 
-    EXPECT_TRUE(g_advancedPanel->IsShown());
-    EXPECT_FALSE(g_createPanel->IsShown());
-    EXPECT_FALSE(g_dialogPanel->IsShown());
-    EXPECT_EQ(g_mainFrame->GetDefaultItem(), g_advancedPanel->FindWindow(XRCID("ID_APPLY_ADV")));
+    EXPECT_TRUE(advancedPage->IsShown());
+    EXPECT_FALSE(createForm->IsShown());
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_EQ(Frame()->GetDefaultItem(), advancedPage->FindWindow(XRCID("ID_APPLY_ADV")));
     const std::pair<const char*, const char*> texts[] = {
         {"ID_ADV_INPUT", "0"},
         {"ID_ADV_BOARD", "0"},
@@ -195,7 +294,7 @@ TEST_F(AdvancedPanelTest, VideoIpAndUnlistedInputsShowWhatTheyHave)
         EXPECT_FALSE(Enabled(name)) << name;
 
     // An IP input: the filter only for a Mavix camera, decimation never.
-    Click("ID_DONE_ADV", g_advancedPanel);
+    Done();
     Open(3);
     EXPECT_EQ(Text("ID_ADV_FPGA1"), "IP-TQN");
     EXPECT_EQ(Text("ID_ADV_VER1"), "1.4");
@@ -204,12 +303,12 @@ TEST_F(AdvancedPanelTest, VideoIpAndUnlistedInputsShowWhatTheyHave)
     EXPECT_FALSE(Enabled("ID_ADV_COLORDEC"));
     EXPECT_FALSE(Enabled("ID_ADV_CALWIDTH"));
     g_vwAPI->m_streamStates[3].camera.type = 12;
-    Click("ID_DONE_ADV", g_advancedPanel);
+    Done();
     Open(3);
     EXPECT_TRUE(Enabled("ID_ADV_FILTER"));  // progressive, yet the decoder deinterlaces
 
     // A board the table does not list: no serial, no FPGA of its own.
-    Click("ID_DONE_ADV", g_advancedPanel);
+    Done();
     Open(5);
     EXPECT_EQ(Text("ID_ADV_BOARD"), "7");
     EXPECT_EQ(Text("ID_ADV_SERIAL"), "");
@@ -220,9 +319,9 @@ TEST_F(AdvancedPanelTest, VideoIpAndUnlistedInputsShowWhatTheyHave)
 TEST_F(AdvancedPanelTest, NoInputChosenShowsMinusOneAndChangesNothing)
 {
     ASSERT_TRUE(StartOn());
-    Click("ID_CREATE", g_dialogPanel);
+    ShowCreateForm();
     FindControl<wxChoice>("ID_CREATE_INPUT")->SetSelection(wxNOT_FOUND);
-    Click("ID_CREATE_ADV", g_createPanel);
+    OpenForChosen();
     EXPECT_EQ(Text("ID_ADV_INPUT"), "-1");
     EXPECT_EQ(Text("ID_ADV_WIDTH"), "0");
     EXPECT_EQ(Text("ID_ADV_SIZE"), "0.00");
@@ -230,7 +329,7 @@ TEST_F(AdvancedPanelTest, NoInputChosenShowsMinusOneAndChangesNothing)
     EXPECT_EQ(SpinValue("ID_ADV_HUE"), 0);
     const std::size_t mark = Mark();
     Apply();
-    Click("ID_RESET_ADV", g_advancedPanel);
+    Reset();
     Step("ID_ADV_BRI", 70);
     Step("ID_ADV_CALPHASE", 3);
     PumpEvents();
@@ -297,8 +396,8 @@ TEST_F(AdvancedPanelTest, ApplyHandsEverySettingOverInOneSetStreamThenCalibrates
     // Opening the panel again and applying leaves what is off, off.
     g_vwAPI->ClearDecimation(0);
     g_vwAPI->ClearPrescaleX(0);
-    Click("ID_DONE_ADV", g_advancedPanel);
-    Click("ID_CREATE_ADV", g_createPanel);
+    Done();
+    OpenForChosen();
     const std::size_t again = Mark();
     Apply();
     const std::uint32_t after = static_cast<std::uint32_t>(LastSetStream(again).Num("settings"));
@@ -369,20 +468,20 @@ TEST_F(AdvancedPanelTest, ResetTurnsDetectionOnAndRefills)
     Open(0);
     // Without windows only detection changes; the settings stay.
     std::size_t mark = Mark();
-    Click("ID_RESET_ADV", g_advancedPanel);
+    Reset();
     EXPECT_EQ(CallsNamed(CallsFrom(mark), "SetStream").size(), 0u);
     ASSERT_EQ(CallsNamed(CallsFrom(mark), "SetStreamAutoDetection").size(), 1u);
     EXPECT_EQ(SpinValue("ID_ADV_BRI"), 80);
 
     // Hidden, Apply and Reset do nothing.
-    Click("ID_DONE_ADV", g_advancedPanel);
+    Done();
     mark = Mark();
-    Click("ID_APPLY_ADV", g_advancedPanel);
-    Click("ID_RESET_ADV", g_advancedPanel);
+    Apply();
+    Reset();
     EXPECT_TRUE(NamesFrom(mark).empty());
 }
 
-TEST_F(AdvancedPanelTest, DoneGoesBackToTheFormInUseWithTheInputChosen)
+TEST_F(AdvancedPanelWiringTest, DoneGoesBackToTheFormInUseWithTheInputChosen)
 {
     ASSERT_TRUE(StartOn(true));
     FindControl<wxChoice>("ID_CREATE_INPUTEASY")->SetSelection(2);
@@ -397,7 +496,7 @@ TEST_F(AdvancedPanelTest, DoneGoesBackToTheFormInUseWithTheInputChosen)
     EXPECT_EQ(g_easyPanel->FindWindow(XRCID("ID_CREATE_ADV")), nullptr);
 }
 
-TEST_F(AdvancedPanelTest, InputListRefreshRefillsTheInputShownAndCanKeepDetection)
+TEST_F(AdvancedPanelWiringTest, InputListRefreshRefillsTheInputShownAndCanKeepDetection)
 {
     ASSERT_TRUE(StartOn(true));
     FindControl<wxChoice>("ID_CREATE_INPUTEASY")->SetSelection(1);
@@ -412,7 +511,7 @@ TEST_F(AdvancedPanelTest, InputListRefreshRefillsTheInputShownAndCanKeepDetectio
     EXPECT_EQ(ChoiceSelection("ID_ADV_DETECT"), 0);
 }
 
-TEST_F(AdvancedPanelTest, QueuedRefreshAfterTheCloseDoesNothing)
+TEST_F(AdvancedPanelWiringTest, QueuedRefreshAfterTheCloseDoesNothing)
 {
     ASSERT_TRUE(StartOn());
     Open(0);
@@ -427,10 +526,7 @@ TEST_F(AdvancedPanelTest, QueuedRefreshAfterTheCloseDoesNothing)
 // back unchanged; a colour step sends the other colours as they came.
 TEST_F(AdvancedPanelTest, ValuesBeyondTheSpinRangesGoBackAsTheyCame)
 {
-    Options options;
-    options.wall = "calibration-beyond-ranges.ini";
-    options.userRegistry = kNormalForm;
-    ASSERT_TRUE(Start(options));
+    ASSERT_TRUE(StartOn("calibration-beyond-ranges.ini"));
     struct Case {
         int input;
         std::int32_t pll, phase, x, y;
@@ -493,7 +589,7 @@ TEST_F(AdvancedPanelTest, ValuesBeyondTheSpinRangesGoBackAsTheyCame)
         EXPECT_EQ(step.Num("contrast"), c.contrast) << step.line;
         EXPECT_EQ(step.Num("hue"), c.hue) << step.line;
         PumpEvents();
-        Click("ID_DONE_ADV", g_advancedPanel);
+        Done();
     }
     const std::string messages = toolkitMessages.Finish();
     EXPECT_EQ(messages.find("Gtk-"), std::string::npos) << messages;

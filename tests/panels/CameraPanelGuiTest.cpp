@@ -1,21 +1,25 @@
-// The IP-camera panel on the simulated wall: the manufacturer list, the
+// The IP-camera panel alone on the simulated wall: the manufacturer list, the
 // choices that follow the manufacturer (also when the operator picks one),
 // the two address layouts, a record shown and a record built, the board's
-// input list, and the panel's way back.
+// input list, and the panel's way back; and, with the whole program, the
+// stream windows' tool tips naming cameras by the panel's manufacturers.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/tsFrame.h"
 #include "panels/CameraPanel.h"
 #include "panels/CameraPanelRules.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "wall/WallState.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
@@ -48,18 +52,21 @@ wxRect Rect(const char* name) { return FindControl<wxWindow>(name)->GetRect(); }
 
 bool Shown(const char* name) { return FindControl<wxWindow>(name)->IsShown(); }
 
-class CameraPanelTest : public MainWindowTest {
+class CameraPanelTest : public PanelPageTest {
 protected:
+    // The panel shown with its fixed lists filled as start-up fills them; the
+    // input chosen on the create form is the test's chosenInput.
     bool StartOn()
     {
-        Options options;
-        options.wall = kWall;
-        options.userRegistry = kNormalForm;
-        if (!Start(options))
+        if (!Start(kWall, {"CreateFunc", "CameraFunc"}))
             return false;
-        g_createPanel->Hide();
-        g_dialogPanel->Hide();
-        g_cameraPanel->Show();
+        createForm = Page("CreateFunc");
+        cameraPage = Page("CameraFunc");
+        panel = std::make_unique<CameraPanel>(cameraPage,
+                                              CameraPanel::MainWindowCalls{[this] { return chosenInput; }, [] {}});
+        panel->InitCameraManufacturers();
+        panel->FillIpModes();
+        cameraPage->Show();
         PumpEvents();
         return true;
     }
@@ -68,9 +75,18 @@ protected:
     {
         const int position = FindControl<wxChoice>("ID_CAMERA_MANUFACTURER")->FindString(name, true);
         ASSERT_NE(position, wxNOT_FOUND) << name;
-        Choose("ID_CAMERA_MANUFACTURER", position);
+        SelectEntry("ID_CAMERA_MANUFACTURER", position);
+        panel->UpdateCameraChoices();
+        PumpEvents();
     }
+
+    wxPanel* createForm = nullptr;
+    wxPanel* cameraPage = nullptr;
+    std::unique_ptr<CameraPanel> panel;
+    int chosenInput = 0;
 };
+
+class CameraPanelWiringTest : public MainWindowTest {};
 
 TEST_F(CameraPanelTest, StartUpListsTheManufacturersAndNamesCameraTypes)
 {
@@ -80,11 +96,9 @@ TEST_F(CameraPanelTest, StartUpListsTheManufacturersAndNamesCameraTypes)
         expected.push_back(m.name);
     EXPECT_EQ(ChoiceEntries("ID_CAMERA_MANUFACTURER"), expected);
     EXPECT_EQ(Selected("ID_CAMERA_MANUFACTURER"), "ACTi ACM-3311N");
-    EXPECT_EQ(g_mainFrame->GetCameraType("Pelco Sarix IXe20c"), 33);
-    EXPECT_EQ(g_mainFrame->GetManufacturerName(36), "RTSP");
-    EXPECT_EQ(g_mainFrame->GetManufacturerName(4), "N/A");
-    // The stream window's tool tip asks the main window.
-    EXPECT_EQ(g_manufacturerName(29), "Sony");
+    EXPECT_EQ(panel->GetCameraType("Pelco Sarix IXe20c"), 33);
+    EXPECT_EQ(panel->GetManufacturerName(36), "RTSP");
+    EXPECT_EQ(panel->GetManufacturerName(4), "N/A");
     // The password is typed into a field that masks it.
     EXPECT_TRUE(FindControl<wxTextCtrl>("ID_PASSWORD")->HasFlag(wxTE_PASSWORD));
 }
@@ -95,7 +109,7 @@ TEST_F(CameraPanelTest, RtspLayoutWidensTheAddressAndTheOtherBringsItBack)
     const wxRect first = Rect("ID_CAMERA_IP");
     CameraRecord rtsp = Camera(36, 0, FORMAT_MJPEG);
     std::strcpy(rtsp.rtsp, "rtsp://10.0.0.9/stream1");
-    g_mainFrame->FillCameraFields(rtsp);
+    panel->FillCameraFields(rtsp);
     EXPECT_EQ(ControlText("ID_TEXT_IPADDRESS"), "RTSP Cmd: ");
     for (const char* name : kLoginRows)
         EXPECT_FALSE(Shown(name)) << name;
@@ -116,7 +130,7 @@ TEST_F(CameraPanelTest, RtspLayoutWidensTheAddressAndTheOtherBringsItBack)
     axis.height = 720;
     std::strcpy(axis.user, "viewer");
     std::strcpy(axis.password, "s3cret");
-    g_mainFrame->FillCameraFields(axis);
+    panel->FillCameraFields(axis);
     EXPECT_EQ(ControlText("ID_TEXT_IPADDRESS"), "IP Address:");
     for (const char* name : kLoginRows)
         EXPECT_TRUE(Shown(name)) << name;
@@ -135,27 +149,27 @@ TEST_F(CameraPanelTest, RtspLayoutWidensTheAddressAndTheOtherBringsItBack)
 TEST_F(CameraPanelTest, RecordsShownSelectTheirProtocolAndFormat)
 {
     ASSERT_TRUE(StartOn());
-    g_mainFrame->FillCameraFields(Camera(2, 0, FORMAT_MPEG4));
+    panel->FillCameraFields(Camera(2, 0, FORMAT_MPEG4));
     EXPECT_EQ(Selected("ID_CAMERA_PROTOCOL"), "Multicast/RTP/UDP");
-    g_mainFrame->FillCameraFields(Camera(29, 7, FORMAT_H264));
+    panel->FillCameraFields(Camera(29, 7, FORMAT_H264));
     EXPECT_EQ(Selected("ID_CAMERA_PROTOCOL"), "Unicast/RTP/UDP");  // Sony's own preselection stays
     EXPECT_EQ(Selected("ID_CAMERA_FORMAT"), "H264");
-    g_mainFrame->FillCameraFields(Camera(20, 0, FORMAT_MJPEG));
+    panel->FillCameraFields(Camera(20, 0, FORMAT_MJPEG));
     EXPECT_EQ(Selected("ID_CAMERA_FORMAT"), "MJPEG");
     EXPECT_FALSE(IsControlEnabled("ID_CAMERA_PROTOCOL"));
 
     // A Panasonic record with H.264 has no entry: nothing selected, and the
     // record built from that panel asks for MPEG4.
-    g_mainFrame->FillCameraFields(Camera(30, 0, FORMAT_H264));
+    panel->FillCameraFields(Camera(30, 0, FORMAT_H264));
     EXPECT_EQ(ChoiceSelection("ID_CAMERA_FORMAT"), wxNOT_FOUND);
     CameraRecord built;
-    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
+    panel->FillCameraRecord(built);
     EXPECT_EQ(built.type, 30);
     EXPECT_EQ(built.format, FORMAT_MPEG4);
     EXPECT_EQ(built.protocol, 7u);  // Panasonic's first entry, as Sony's
 
     // A type without a name keeps the manufacturer shown.
-    g_mainFrame->FillCameraFields(Camera(4));
+    panel->FillCameraFields(Camera(4));
     EXPECT_EQ(Selected("ID_CAMERA_MANUFACTURER"), "Panasonic");
 }
 
@@ -178,16 +192,16 @@ TEST_F(CameraPanelTest, PickingAManufacturerRebuildsItsChoices)
     EXPECT_EQ(ControlText("ID_PASSWORD"), "");
     EXPECT_FALSE(IsControlEnabled("ID_PASSWORD"));
     CameraRecord built;
-    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
+    panel->FillCameraRecord(built);
     EXPECT_EQ(built.format, FORMAT_DEFAULT);  // "MPEG2" selected
     SelectEntry("ID_CAMERA_FORMAT", 1);
-    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
+    panel->FillCameraRecord(built);
     EXPECT_EQ(built.format, FORMAT_MPEG4);
 
     Pick("Mavix");
     EXPECT_TRUE(IsControlEnabled("ID_CAMERA_CHANNEL"));
     Pick("Bosch");  // the disabled choices keep Optelecom's entries, yet the record is Bosch's
-    g_mainFrame->GetCameraPanel()->FillCameraRecord(built);
+    panel->FillCameraRecord(built);
     EXPECT_EQ(built.type, 15);
     EXPECT_EQ(built.format, FORMAT_DEFAULT);
     EXPECT_EQ(built.protocol, 0u);
@@ -205,7 +219,7 @@ TEST_F(CameraPanelTest, RecordBuiltFromWhatThePanelShows)
     SelectEntry("ID_CAMERA_PROTOCOL", wxNOT_FOUND);
     SelectEntry("ID_CAMERA_FORMAT", 1);
     CameraRecord r;
-    g_mainFrame->GetCameraPanel()->FillCameraRecord(r);
+    panel->FillCameraRecord(r);
     const unsigned char ip[4] = {10, 1, 2, 3};
     EXPECT_EQ(std::memcmp(&r.ip, ip, 4), 0);
     EXPECT_EQ(r.port, 554);
@@ -217,7 +231,7 @@ TEST_F(CameraPanelTest, RecordBuiltFromWhatThePanelShows)
     EXPECT_EQ(r.async, 0);
 
     SetControlText("ID_CAMERA_IP", "10.1.2.300");
-    g_mainFrame->GetCameraPanel()->FillCameraRecord(r);
+    panel->FillCameraRecord(r);
     EXPECT_EQ(r.ip, 0xFFFFFFFFu);
 }
 
@@ -225,33 +239,45 @@ TEST_F(CameraPanelTest, BoardInputsListedWithTheirCameraState)
 {
     ASSERT_TRUE(StartOn());
     // Input 2 has its camera; 3 is ready without one; 4 has no signal.
-    SelectEntry("ID_CREATE_INPUT", 2);
+    chosenInput = 2;
     ClearChoice("ID_CAMERA_INPUT");
-    g_mainFrame->RefreshCameraInputs();
+    panel->RefreshCameraInputs();
     EXPECT_EQ(ChoiceEntries("ID_CAMERA_INPUT"), (std::vector<std::string>{"2", "3 - camera inact...", "4 - inactive"}));
     EXPECT_EQ(ControlText("ID_CAMERA_RES"), "1280 x 720");
-    SelectEntry("ID_CREATE_INPUT", 3);
-    g_mainFrame->RefreshCameraInputs();
+    chosenInput = 3;
+    panel->RefreshCameraInputs();
     EXPECT_EQ(ControlText("ID_CAMERA_RES"), "N/A");
 
     // A graphics input, or the panel hidden: nothing changes.
     ClearChoice("ID_CAMERA_INPUT");
-    SelectEntry("ID_CREATE_INPUT", 0);
-    g_mainFrame->RefreshCameraInputs();
+    chosenInput = 0;
+    panel->RefreshCameraInputs();
     EXPECT_TRUE(ChoiceEntries("ID_CAMERA_INPUT").empty());
-    SelectEntry("ID_CREATE_INPUT", 2);
-    g_cameraPanel->Hide();
-    g_mainFrame->RefreshCameraInputs();
+    chosenInput = 2;
+    cameraPage->Hide();
+    panel->RefreshCameraInputs();
     EXPECT_TRUE(ChoiceEntries("ID_CAMERA_INPUT").empty());
 }
 
 TEST_F(CameraPanelTest, DoneGoesBackToTheCreateForm)
 {
     ASSERT_TRUE(StartOn());
-    Click("ID_DONE_CAMERA", g_cameraPanel);
-    EXPECT_FALSE(g_cameraPanel->IsShown());
-    EXPECT_TRUE(g_createPanel->IsShown());
-    EXPECT_EQ(g_mainFrame->GetDefaultItem(), g_createPanel->FindWindow(XRCID("ID_CREATE_ADD")));
+    panel->Done(createForm);
+    PumpEvents();
+    EXPECT_FALSE(cameraPage->IsShown());
+    EXPECT_TRUE(createForm->IsShown());
+    EXPECT_EQ(Frame()->GetDefaultItem(), createForm->FindWindow(XRCID("ID_CREATE_ADD")));
+}
+
+// The wiring: the tool tips of the stream windows name a camera type as the
+// camera panel of the running program does.
+TEST_F(CameraPanelWiringTest, TheStreamWindowsToolTipAsksTheMainWindow)
+{
+    Options options;
+    options.wall = kWall;
+    options.userRegistry = kNormalForm;
+    ASSERT_TRUE(Start(options));
+    EXPECT_EQ(g_manufacturerName(29), "Sony");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The create-window panel as the program builds it, on the simulated wall:
+// The create-window panel alone on the simulated wall, filled as start-up fills it:
 // opening it in either form, the switch between the forms, choosing an input,
 // adding one window (easy fractions, the size check of the normal form, the
 // title and region), descriptions, the frame-rate and dynamic-prescale
@@ -7,21 +7,26 @@
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/tsFrame.h"
 #include "panels/CreatePanel.h"
+#include "panels/InputLabels.h"
 #include "platform/WindowGeometry.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
+#include "wall/PanelPages.h"
 #include "wall/StreamFrame.h"
 #include "wall/UiTexts.h"
 #include "wall/WallState.h"
@@ -33,8 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The normal form at start; without the value the program starts in the easy form.
-const char kNormalForm[] = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n";
 // tests/walls/create-panel.ini: a 1920 x 1080 desktop; input 0 is video, 720 x 288.
 const char kSmallWall[] = "create-panel.ini";
 constexpr std::uint32_t kPrescaleBits = SETTING_PRESCALE_X | SETTING_PRESCALE_Y;
@@ -97,19 +100,6 @@ std::string StoredDescription(int input)
     return text ? text : "";
 }
 
-// The check box's own event, as a click on it sends.
-void ClickCheckBox(const char* name)
-{
-    wxCheckBox* box = FindControl<wxCheckBox>(name);
-    ASSERT_NE(box, nullptr) << name;
-    box->SetValue(!box->GetValue());
-    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
-    click.SetEventObject(box);
-    click.SetInt(box->GetValue() ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(click);
-    PumpEvents();
-}
-
 std::vector<StreamFrame*> OpenWindows()
 {
     std::vector<StreamFrame*> windows;
@@ -136,26 +126,74 @@ std::vector<StreamFrame*> OpenWindows()
     return ::testing::AssertionSuccess();
 }
 
-class CreatePanelTest : public MainWindowTest {
+class CreatePanelTest : public PanelPageTest {
 protected:
-    bool StartNormal(const std::string& wall = "")
+    bool StartNormal(const std::string& wall = "") { return StartIn(wall, false); }
+    bool StartEasy(const std::string& wall = "") { return StartIn(wall, true); }
+    // The panel over both forms with the main menu beside them, in the form
+    // given and filled as start-up fills it. A switch of the form relabels the
+    // panel's input choice, as the main window's refresh of the input lists does.
+    bool StartIn(const std::string& wall, bool easy)
     {
-        Options options;
-        options.wall = wall;
-        options.userRegistry = kNormalForm;
-        return Start(options);
+        if (!Start(wall, {"tsDialogFunc", "CreateFunc", "EasyFunc"}))
+            return false;
+        menu = Page("tsDialogFunc");
+        normalForm = Page("CreateFunc");
+        easyForm = Page("EasyFunc");
+        panel =
+            std::make_unique<CreatePanel>(normalForm, easyForm, Frame(), [this](bool) { panel->RelabelInputChoice(); });
+        panel->SetEasyMode(easy);
+        panel->FillInputChoices();
+        panel->FillGpuChoice();
+        panel->FillBoardChoice();
+        panel->SetSpinRanges();
+        PumpEvents();
+        return true;
     }
-    bool StartEasy(const std::string& wall = "")
+    void OpenPanel()
     {
-        Options options;
-        options.wall = wall;
-        return Start(options);
+        Run([this] { panel->Open(menu); });
     }
-    void OpenPanel() { Click("ID_CREATE", g_dialogPanel); }
-    wxPanel* CurrentPanel() const { return g_mainFrame->EasyMode() ? g_easyPanel : g_createPanel; }
-    void Add() { Click("ID_CREATE_ADD", CurrentPanel()); }
+    // Back to the main menu, as the panel's Done button leads there.
+    void LeavePanel()
+    {
+        Run([this] { SwitchPanel(CurrentPanel(), menu); });
+    }
+    wxPanel* CurrentPanel() const { return panel->EasyMode() ? easyForm : normalForm; }
+    void Add()
+    {
+        Run([this] { panel->AddWindow(); });
+    }
+    void SwitchForm()
+    {
+        Run([this] { panel->SwitchForm(); });
+    }
+    // The operator's choice of an entry of the normal form's input choice.
+    void ChooseInput(int entry)
+    {
+        SelectEntry("ID_CREATE_INPUT", entry);
+        Run([this] { panel->InputChosen(); });
+    }
+    // A click on the check box, which flips it.
+    void ClickRateBox()
+    {
+        wxCheckBox* box = FindControl<wxCheckBox>("ID_CREATE_RATE");
+        ASSERT_NE(box, nullptr);
+        box->SetValue(!box->GetValue());
+        Run([this] { panel->ToggleRates(); });
+    }
+    void Run(const std::function<void()>& action)
+    {
+        action();
+        PumpEvents();
+    }
     StreamFrame* Newest() const { return g_frameList.IsEmpty() ? nullptr : g_frameList.GetLast()->GetData(); }
-    wxWindow* PanelButton(wxPanel* panel, const char* name) const { return panel->FindWindow(XRCID(name)); }
+    wxWindow* PanelButton(wxPanel* page, const char* name) const { return page->FindWindow(XRCID(name)); }
+
+    wxPanel* menu = nullptr;
+    wxPanel* normalForm = nullptr;
+    wxPanel* easyForm = nullptr;
+    std::unique_ptr<CreatePanel> panel;
 };
 
 // --- opening the panel and switching its form ---
@@ -168,14 +206,14 @@ TEST_F(CreatePanelTest, EasyFormOpensWithTheFirstEntriesChosenAndItsOwnAddAsDefa
     Choice("ID_CREATE_INPUTEASY")->SetSelection(4);
 
     OpenPanel();
-    EXPECT_FALSE(g_dialogPanel->IsShown());
-    EXPECT_TRUE(g_easyPanel->IsShown());
-    EXPECT_FALSE(g_createPanel->IsShown());
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_TRUE(easyForm->IsShown());
+    EXPECT_FALSE(normalForm->IsShown());
     EXPECT_EQ(Choice("ID_CREATE_PERFORMANCE")->GetSelection(), 0);
     EXPECT_EQ(Choice("ID_CREATE_QUALITY")->GetSelection(), 0);
     EXPECT_EQ(Choice("ID_CREATE_INPUTEASY")->GetSelection(), 0);
     // "ID_CREATE_ADD" stands on both panels: Enter must press the shown one.
-    EXPECT_EQ(g_mainFrame->GetDefaultItem(), PanelButton(g_easyPanel, "ID_CREATE_ADD"));
+    EXPECT_EQ(Frame()->GetDefaultItem(), PanelButton(easyForm, "ID_CREATE_ADD"));
     EXPECT_TRUE(modals.shown.empty());
 }
 
@@ -184,20 +222,20 @@ TEST_F(CreatePanelTest, NormalFormOpensWithDefaultsAndTheRegionOfInputZero)
     ASSERT_TRUE(StartNormal(kSmallWall));
     // Leave the panel as an earlier visit might have: input 7, other values everywhere.
     OpenPanel();
-    Choose("ID_CREATE_INPUT", 7);
+    ChooseInput(7);
     Place(50, 60, 800, 600);
     SetRegion(5, 6, 700, 500);
     Choice("ID_CREATEALL_GPU")->SetSelection(wxNOT_FOUND);
     Choice("ID_CREATEALL_BOARD")->SetSelection(2);
     Description()->SetValue("left over");
-    ASSERT_TRUE(PanelButton(g_createPanel, "ID_CREATE_TIMINGS")->IsEnabled());
+    ASSERT_TRUE(PanelButton(normalForm, "ID_CREATE_TIMINGS")->IsEnabled());
     g_vwAPI->SetStreamDescription(0, "Studio A");
-    Click("ID_DONE_CREATE", g_createPanel);
+    LeavePanel();
 
     OpenPanel();
-    EXPECT_FALSE(g_dialogPanel->IsShown());
-    EXPECT_TRUE(g_createPanel->IsShown());
-    EXPECT_FALSE(g_easyPanel->IsShown());
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_TRUE(normalForm->IsShown());
+    EXPECT_FALSE(easyForm->IsShown());
     EXPECT_EQ(Spin("ID_CREATE_WIDTH")->GetValue(), 400);
     EXPECT_EQ(Spin("ID_CREATE_HEIGHT")->GetValue(), 300);
     EXPECT_EQ(Spin("ID_CREATE_LEFT")->GetValue(), 0);
@@ -207,9 +245,9 @@ TEST_F(CreatePanelTest, NormalFormOpensWithDefaultsAndTheRegionOfInputZero)
     EXPECT_EQ(Choice("ID_CREATE_INPUT")->GetSelection(), 0);
     EXPECT_EQ(Choice("ID_CREATEALL_GPU")->GetSelection(), 0);
     EXPECT_EQ(Choice("ID_CREATEALL_BOARD")->GetSelection(), 0);
-    EXPECT_FALSE(PanelButton(g_createPanel, "ID_CREATE_TIMINGS")->IsEnabled()) << "input 0 is a video input";
+    EXPECT_FALSE(PanelButton(normalForm, "ID_CREATE_TIMINGS")->IsEnabled()) << "input 0 is a video input";
     EXPECT_EQ(Description()->GetValue(), "Studio A");
-    EXPECT_EQ(g_mainFrame->GetDefaultItem(), PanelButton(g_createPanel, "ID_CREATE_ADD"));
+    EXPECT_EQ(Frame()->GetDefaultItem(), PanelButton(normalForm, "ID_CREATE_ADD"));
 }
 
 TEST_F(CreatePanelTest, SwitchingTheFormShowsTheTwinAndRelabelsOnlyItsInputChoice)
@@ -225,29 +263,29 @@ TEST_F(CreatePanelTest, SwitchingTheFormShowsTheTwinAndRelabelsOnlyItsInputChoic
     Choice("ID_CREATE_PERFORMANCE")->SetSelection(3);
     Choice("ID_CREATE_QUALITY")->SetSelection(4);
 
-    Click("ID_CREATE_MODE", g_easyPanel);
-    EXPECT_FALSE(g_mainFrame->EasyMode());
-    EXPECT_TRUE(g_createPanel->IsShown());
-    EXPECT_FALSE(g_easyPanel->IsShown());
-    EXPECT_EQ(Entry("ID_CREATE_INPUT", 1), g_mainFrame->FormatInputLabel(1));
+    SwitchForm();
+    EXPECT_FALSE(panel->EasyMode());
+    EXPECT_TRUE(normalForm->IsShown());
+    EXPECT_FALSE(easyForm->IsShown());
+    EXPECT_EQ(Entry("ID_CREATE_INPUT", 1), FormatInputLabel(g_vwAPI, 1));
     EXPECT_EQ(Entry("ID_CREATE_INPUTEASY", 1), "stale");
     EXPECT_EQ(Choice("ID_CREATE_INPUT")->GetSelection(), 0);
     EXPECT_EQ(Choice("ID_CREATE_PERFORMANCE")->GetSelection(), 0);
     EXPECT_EQ(Choice("ID_CREATE_QUALITY")->GetSelection(), 0);
-    EXPECT_EQ(g_mainFrame->GetDefaultItem(), PanelButton(g_createPanel, "ID_CREATE_ADD"));
+    EXPECT_EQ(Frame()->GetDefaultItem(), PanelButton(normalForm, "ID_CREATE_ADD"));
 
     Choice("ID_CREATE_INPUT")->SetString(2, "stale");
     Choice("ID_CREATE_INPUTEASY")->SetSelection(5);
     Choice("ID_CREATE_PERFORMANCE")->SetSelection(2);
-    Click("ID_CREATE_MODE", g_createPanel);
-    EXPECT_TRUE(g_mainFrame->EasyMode());
-    EXPECT_TRUE(g_easyPanel->IsShown());
-    EXPECT_FALSE(g_createPanel->IsShown());
-    EXPECT_EQ(Entry("ID_CREATE_INPUTEASY", 1), g_mainFrame->FormatInputLabel(1));
+    SwitchForm();
+    EXPECT_TRUE(panel->EasyMode());
+    EXPECT_TRUE(easyForm->IsShown());
+    EXPECT_FALSE(normalForm->IsShown());
+    EXPECT_EQ(Entry("ID_CREATE_INPUTEASY", 1), FormatInputLabel(g_vwAPI, 1));
     EXPECT_EQ(Entry("ID_CREATE_INPUT", 2), "stale");
     EXPECT_EQ(Choice("ID_CREATE_INPUTEASY")->GetSelection(), 0);
     EXPECT_EQ(Choice("ID_CREATE_PERFORMANCE")->GetSelection(), 0);
-    EXPECT_EQ(g_mainFrame->GetDefaultItem(), PanelButton(g_easyPanel, "ID_CREATE_ADD"));
+    EXPECT_EQ(Frame()->GetDefaultItem(), PanelButton(easyForm, "ID_CREATE_ADD"));
 
     // Both switches keep what the operator typed in the normal form.
     EXPECT_EQ(Spin("ID_CREATE_WIDTH")->GetValue(), 640);
@@ -281,11 +319,11 @@ TEST_F(CreatePanelTest, ChoosingAnInputShowsItsDescriptionRegionRangeAndTimingsB
         SCOPED_TRACE("input " + std::to_string(c.input));
         SetRegion(10, 10, 20, 20);
         Description()->SetValue("typed before");
-        Choose("ID_CREATE_INPUT", c.input);
+        ChooseInput(c.input);
         EXPECT_EQ(Description()->GetValue().utf8_string(), c.description);
         EXPECT_EQ(RegionValues(), (std::vector<int>{0, 0, 0, 0}));
         EXPECT_EQ(RegionMaxima(), (std::vector<int>{c.width, c.height, c.width, c.height}));
-        EXPECT_EQ(PanelButton(g_createPanel, "ID_CREATE_TIMINGS")->IsEnabled(), c.timings);
+        EXPECT_EQ(PanelButton(normalForm, "ID_CREATE_TIMINGS")->IsEnabled(), c.timings);
     }
 }
 
@@ -308,9 +346,9 @@ TEST_F(CreatePanelTest, EasyFormAsksTheNewWindowForTheChosenFractionsOfItsInput)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(StartEasy());
         OpenPanel();
-        Choose("ID_CREATE_INPUTEASY", c.input);
-        Choose("ID_CREATE_PERFORMANCE", c.performance);
-        Choose("ID_CREATE_QUALITY", c.quality);
+        SelectEntry("ID_CREATE_INPUTEASY", c.input);
+        SelectEntry("ID_CREATE_PERFORMANCE", c.performance);
+        SelectEntry("ID_CREATE_QUALITY", c.quality);
         const std::size_t mark = Mark();
         Add();
 
@@ -354,7 +392,7 @@ TEST_F(CreatePanelTest, NormalFormRefusesWindowsThatAreEmptyOrLeaveTheDesktop)
 {
     ASSERT_TRUE(StartNormal(kSmallWall));  // 1920 x 1080
     OpenPanel();
-    Choose("ID_CREATE_INPUT", 1);
+    ChooseInput(1);
     struct Case {
         const char* name;
         int left, top, width, height;
@@ -388,7 +426,7 @@ TEST_F(CreatePanelTest, NormalFormWindowEndingOnTheDesktopEdgeStandsWhereTyped)
 {
     ASSERT_TRUE(StartNormal(kSmallWall));  // 1920 x 1080
     OpenPanel();
-    Choose("ID_CREATE_INPUT", 1);
+    ChooseInput(1);
     Place(920, 80, 1000, 1000);  // ends on both the right and the bottom edge
     const std::size_t mark = Mark();
     Add();
@@ -421,7 +459,7 @@ TEST_F(CreatePanelTest, NormalFormWindowShowsTheRegionAndTakesTheNumberOfTheLabe
 {
     ASSERT_TRUE(StartNormal(kSmallWall));
     OpenPanel();
-    Choose("ID_CREATE_INPUT", 7);  // 1600 x 1200, id 708
+    ChooseInput(7);  // 1600 x 1200, id 708
     EXPECT_EQ(RegionMaxima(), (std::vector<int>{1600, 1200, 1600, 1200}));
     Place(10, 20, 640, 480);
     SetRegion(100, 50, 900, 650);
@@ -438,7 +476,7 @@ TEST_F(CreatePanelTest, NormalFormWindowShowsTheRegionAndTakesTheNumberOfTheLabe
     // The input comes from the label's leading number, not from the entry's
     // position, whatever the rest of the label says.
     Choice("ID_CREATE_INPUT")->SetString(3, "7 (Board 9) - YUV - input 3 (1x1p@1)");
-    Choose("ID_CREATE_INPUT", 3);
+    ChooseInput(3);
     Place(700, 20, 320, 240);
     mark = Mark();
     Add();
@@ -456,7 +494,7 @@ TEST_F(CreatePanelTest, DescriptionKeepsItsFirstLineUpTo99BytesWholeCharactersAn
 {
     ASSERT_TRUE(StartNormal());
     OpenPanel();
-    Choose("ID_CREATE_INPUT", 1);
+    ChooseInput(1);
     const std::string e = "\xc3\xa9";  // é, two bytes
     std::string manyE;
     for (int i = 0; i < 60; ++i)
@@ -477,18 +515,18 @@ TEST_F(CreatePanelTest, DescriptionKeepsItsFirstLineUpTo99BytesWholeCharactersAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Description()->SetValue(wxString::FromUTF8(c.typed));
-        Click("ID_SETDESC", g_createPanel);
+        Run([this] { panel->SetDescription(); });
         EXPECT_EQ(StoredDescription(1), c.stored);
     }
     EXPECT_EQ(StoredDescription(0), "") << "only the chosen input";
 
     // Choosing the input again shows what was stored.
-    Choose("ID_CREATE_INPUT", 0);
+    ChooseInput(0);
     EXPECT_EQ(Description()->GetValue(), "");
-    Choose("ID_CREATE_INPUT", 1);
+    ChooseInput(1);
     EXPECT_EQ(Description()->GetValue().utf8_string(), std::string(99, 'x'));
 
-    Click("ID_CLEARDESC", g_createPanel);
+    Run([this] { panel->ClearDescription(); });
     EXPECT_EQ(StoredDescription(1), "");
     EXPECT_EQ(Description()->GetValue(), "");
     EXPECT_TRUE(modals.shown.empty());
@@ -502,8 +540,10 @@ TEST_F(CreatePanelTest, WithoutAChosenInputAddSetAndClearDoNothing)
     Choice("ID_CREATE_INPUT")->SetSelection(wxNOT_FOUND);
     Description()->SetValue("typed");
     std::size_t mark = Mark();
-    for (const char* button : {"ID_CREATE_ADD", "ID_SETDESC", "ID_CLEARDESC"})
-        Click(button, g_createPanel);
+    // The buttons "ID_CREATE_ADD", "ID_SETDESC" and "ID_CLEARDESC".
+    Add();
+    Run([this] { panel->SetDescription(); });
+    Run([this] { panel->ClearDescription(); });
     EXPECT_TRUE(g_frameList.IsEmpty());
     EXPECT_TRUE(NamesFrom(mark).empty());
     EXPECT_TRUE(modals.shown.empty());
@@ -512,8 +552,8 @@ TEST_F(CreatePanelTest, WithoutAChosenInputAddSetAndClearDoNothing)
     EXPECT_EQ(Description()->GetValue(), "typed");
 
     // The easy form likewise.
-    Click("ID_CREATE_MODE", g_createPanel);
-    ASSERT_TRUE(g_mainFrame->EasyMode());
+    SwitchForm();
+    ASSERT_TRUE(panel->EasyMode());
     Choice("ID_CREATE_INPUTEASY")->SetSelection(wxNOT_FOUND);
     mark = Mark();
     Add();
@@ -529,7 +569,7 @@ TEST_F(CreatePanelTest, FrameRateToggleFlipsTheDisplayAndBlanksTheShownRatesWhen
     ASSERT_TRUE(StartNormal());
     OpenPanel();
     for (int input : {0, 1}) {
-        Choose("ID_CREATE_INPUT", input);
+        ChooseInput(input);
         Place(input * 500, 0, 400, 300);
         Add();
     }
@@ -538,13 +578,13 @@ TEST_F(CreatePanelTest, FrameRateToggleFlipsTheDisplayAndBlanksTheShownRatesWhen
 
     // The flag is toggled whatever the box shows.
     FindControl<wxCheckBox>("ID_CREATE_RATE")->SetValue(true);
-    ClickCheckBox("ID_CREATE_RATE");  // now unticked
+    ClickRateBox();  // now unticked
     EXPECT_TRUE(g_showRates);
     for (StreamFrame* frame : OpenWindows()) {
         frame->m_shownRendered = 59;
         frame->m_shownCaptured = 58;
     }
-    ClickCheckBox("ID_CREATE_RATE");
+    ClickRateBox();
     EXPECT_FALSE(g_showRates);
     for (StreamFrame* frame : OpenWindows()) {
         EXPECT_EQ(frame->m_shownRendered, 0);
@@ -561,7 +601,7 @@ TEST_F(CreatePanelTest, DynamicPrescaleToggleSetsTheBindingAndBothButtonPictures
     const std::string off = Work("dynamicoff.png");
     ASSERT_FALSE(ShowsPicture("ID_CREATE_DYNAMIC", on)) << "the pictures must differ for this test";
 
-    Click("ID_CREATE_DYNAMICEASY", g_easyPanel);
+    Run([this] { panel->ToggleDynamicPrescale(); });
     EXPECT_TRUE(g_dynamicPrescale);
     EXPECT_TRUE(g_vwAPI->m_autoPrescale);
     EXPECT_TRUE(ShowsPicture("ID_CREATE_DYNAMIC", on));
@@ -569,7 +609,7 @@ TEST_F(CreatePanelTest, DynamicPrescaleToggleSetsTheBindingAndBothButtonPictures
 
     // The picture is read from the working folder at each change.
     fs::copy_file(Work("create.png"), off, fs::copy_options::overwrite_existing);
-    Click("ID_CREATE_DYNAMIC", g_createPanel);
+    Run([this] { panel->ToggleDynamicPrescale(); });
     EXPECT_FALSE(g_dynamicPrescale);
     EXPECT_FALSE(g_vwAPI->m_autoPrescale);
     EXPECT_TRUE(ShowsPicture("ID_CREATE_DYNAMIC", Work("create.png")));
@@ -577,7 +617,7 @@ TEST_F(CreatePanelTest, DynamicPrescaleToggleSetsTheBindingAndBothButtonPictures
 
     // Without its picture the toggle still works and the buttons stay as they are.
     fs::remove(on);
-    Click("ID_CREATE_DYNAMICEASY", g_easyPanel);
+    Run([this] { panel->ToggleDynamicPrescale(); });
     EXPECT_TRUE(g_dynamicPrescale);
     EXPECT_TRUE(g_vwAPI->m_autoPrescale);
     EXPECT_TRUE(ShowsPicture("ID_CREATE_DYNAMICEASY", Work("create.png")));
@@ -591,7 +631,7 @@ TEST_F(CreatePanelTest, DeleteAllClosesEveryWindowAndEveryStreamInOneCodeSection
     ASSERT_TRUE(StartEasy());
     OpenPanel();
     for (int input : {0, 0, 1}) {
-        Choose("ID_CREATE_INPUTEASY", input);
+        SelectEntry("ID_CREATE_INPUTEASY", input);
         Add();
     }
     ASSERT_EQ(g_frameList.GetCount(), 3u);
@@ -604,7 +644,7 @@ TEST_F(CreatePanelTest, DeleteAllClosesEveryWindowAndEveryStreamInOneCodeSection
     const std::vector<std::string> streamIds = {"101", "102", "205", "206", "317", "318"};
 
     std::size_t mark = Mark();
-    Click("ID_CREATE_DEL", g_easyPanel);
+    Run([this] { panel->DeleteAllWindows(); });
     PumpEvents();
     std::vector<LoggedCall> calls = CallsFrom(mark);
     ASSERT_GE(calls.size(), 2u);
@@ -631,7 +671,7 @@ TEST_F(CreatePanelTest, DeleteAllClosesEveryWindowAndEveryStreamInOneCodeSection
 
     // Nothing left to close: only the section and the closes of every stream.
     mark = Mark();
-    Click("ID_CREATE_DEL", g_createPanel);
+    Run([this] { panel->DeleteAllWindows(); });
     std::vector<std::string> expected = {"BeginCodeSection"};
     expected.insert(expected.end(), streamIds.size(), "CloseStream");
     expected.push_back("EndCodeSection");

@@ -1,9 +1,11 @@
-// The custom input-timings panel on the simulated wall: opening it on an empty
+// The custom input-timings panel alone on the simulated wall: opening it on an empty
 // and a filled custom list, the mode labels, add (with its check, the pause
 // and the re-read of the inputs), replace, reset and done, as the library's
 // log shows them.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -12,17 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "app/tsFrame.h"
+#include <memory>
+
 #include "panels/TimingsFields.h"
+#include "panels/TimingsPanel.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "wall/UiTexts.h"
 #include "wallapi/vwAPIClass.h"
 
 namespace {
 
-const char kNormalForm[] = "[SOFTWARE\\Kestrova\\Panoply-Manager]\nEasyMode=0\n";
 // No custom modes on this wall.
 const char kEmptyList[] = "mixed-inputs.ini";
 // Two custom modes: 1024 x 768 @ 60 (porches 24, 136, 160 / 3, 6, 29) and
@@ -49,20 +52,47 @@ void Fill(const std::array<const char*, 11>& values)
 const std::array<const char*, 11> kSxga = {"1280", "1024", "60", "108000000", "64000", "48",
                                            "112",  "248",  "1",  "3",         "38"};
 
-class TimingsPanelTest : public MainWindowTest {
+class TimingsPanelTest : public PanelPageTest {
 protected:
+    // The panel opened from the normal create form, which is shown.
     bool Open(const std::string& wall)
     {
-        Options options;
-        options.wall = wall;
-        options.userRegistry = kNormalForm;
-        if (!Start(options))
+        if (!Start(wall, {"CreateFunc", "CustomFunc"}))
             return false;
-        Click("ID_CREATE", g_dialogPanel);
-        Click("ID_CREATE_TIMINGS", g_createPanel);
-        return g_customPanel->IsShown();
+        createForm = Page("CreateFunc");
+        customPage = Page("CustomFunc");
+        panel = std::make_unique<TimingsPanel>(customPage, [] {});
+        createForm->Show();
+        panel->Open(createForm);
+        PumpEvents();
+        return customPage->IsShown();
     }
     static wxChoice* List() { return FindControl<wxChoice>("ID_LIST_TIMINGS"); }
+    void Choose(int entry)
+    {
+        SelectEntry("ID_LIST_TIMINGS", entry);
+        panel->ShowSelectedMode();
+        PumpEvents();
+    }
+    void Add()
+    {
+        panel->AddTimings(Frame());
+        PumpEvents();
+    }
+    void Replace()
+    {
+        panel->ReplaceTimings(Frame());
+        PumpEvents();
+    }
+    void Reset()
+    {
+        panel->ResetTimings();
+        PumpEvents();
+    }
+
+    wxPanel* createForm = nullptr;
+    wxPanel* customPage = nullptr;
+    std::unique_ptr<TimingsPanel> panel;
 
     // The SetInputModeList calls since the mark.
     std::vector<LoggedCall> ListsSent(std::size_t mark) const
@@ -83,14 +113,14 @@ protected:
 TEST_F(TimingsPanelTest, AnEmptyListOpensEmptyAddLeavesItEmptyAndReplaceStartsIt)
 {
     ASSERT_TRUE(Open(kEmptyList));
-    EXPECT_FALSE(g_createPanel->IsShown());
+    EXPECT_FALSE(createForm->IsShown());
     EXPECT_EQ(List()->GetCount(), 0u);
     EXPECT_EQ(ModeLabels(), std::vector<std::string>(8, "0"));
 
     Fill(kSxga);
     std::size_t mark = Mark();
     const auto before = std::chrono::steady_clock::now();
-    Click("ID_ADD_TIMINGS", g_customPanel);
+    Add();
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000)) << "the pause";
     EXPECT_TRUE(ListsSent(mark).empty()) << "an add on an empty list sends nothing";
     EXPECT_EQ(List()->GetCount(), 0u);
@@ -98,7 +128,7 @@ TEST_F(TimingsPanelTest, AnEmptyListOpensEmptyAddLeavesItEmptyAndReplaceStartsIt
     EXPECT_TRUE(modals.shown.empty());
 
     mark = Mark();
-    Click("ID_REPLACE_TIMINGS", g_customPanel);
+    Replace();
     const std::vector<LoggedCall> sent = ListsSent(mark);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Num("count"), 1);
@@ -118,12 +148,12 @@ TEST_F(TimingsPanelTest, TheModeLabelsFollowTheSelectionAndAnAddAppendsAndSelect
     EXPECT_EQ(List()->GetString(0), "1024 x 768 @ 60Hz");
     EXPECT_EQ(List()->GetSelection(), 0);
     EXPECT_EQ(ModeLabels(), (std::vector<std::string>{"65000000", "48000", "24", "136", "160", "3", "6", "29"}));
-    Choose("ID_LIST_TIMINGS", 1);
+    Choose(1);
     EXPECT_EQ(ModeLabels(), (std::vector<std::string>{"108000000", "64000", "48", "112", "248", "1", "3", "38"}));
 
     Fill({"1600", "1200", "+60", "162000000", "75000", "64", "192", "304", "1", "3", "-46"});
     const std::size_t mark = Mark();
-    Click("ID_ADD_TIMINGS", g_customPanel);
+    Add();
     const std::vector<LoggedCall> sent = ListsSent(mark);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Num("count"), 3);
@@ -149,7 +179,10 @@ TEST_F(TimingsPanelTest, AFieldThatIsNoNumberStopsAddAndReplaceWithOneMessage)
         for (const char* button : {"ID_ADD_TIMINGS", "ID_REPLACE_TIMINGS"}) {
             modals.shown.clear();
             const std::size_t mark = Mark();
-            Click(button, g_customPanel);
+            if (std::string(button) == "ID_ADD_TIMINGS")
+                Add();
+            else
+                Replace();
             ASSERT_EQ(modals.shown.size(), 1u) << button << " with \"" << value << "\"";
             EXPECT_EQ(modals.shown[0].message, StringLabel("ID_STRING_NUMBER").utf8_string());
             EXPECT_EQ(modals.shown[0].caption, StringLabel("ID_STRING_ERROR").utf8_string());
@@ -168,7 +201,7 @@ TEST_F(TimingsPanelTest, ResetEmptiesTheListZeroesTheFieldsAndKeepsTheModeLabels
     Fill(kSxga);
     const std::vector<std::string> labels = ModeLabels();
     const std::size_t mark = Mark();
-    Click("ID_RESET_TIMINGS", g_customPanel);
+    Reset();
     const std::vector<LoggedCall> sent = ListsSent(mark);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Num("count"), 0);
@@ -178,10 +211,11 @@ TEST_F(TimingsPanelTest, ResetEmptiesTheListZeroesTheFieldsAndKeepsTheModeLabels
     EXPECT_EQ(ModeLabels(), labels);
     EXPECT_EQ(ReRead(mark).size(), g_vwAPI->GetStreamCount());
 
-    Click("ID_DONE_CUSTOM", g_customPanel);
-    EXPECT_FALSE(g_customPanel->IsShown());
-    EXPECT_TRUE(g_createPanel->IsShown());
-    EXPECT_EQ(g_mainFrame->GetDefaultItem(), g_createPanel->FindWindow(XRCID("ID_CREATE_ADD")));
+    panel->Done(createForm);
+    PumpEvents();
+    EXPECT_FALSE(customPage->IsShown());
+    EXPECT_TRUE(createForm->IsShown());
+    EXPECT_EQ(Frame()->GetDefaultItem(), createForm->FindWindow(XRCID("ID_CREATE_ADD")));
 }
 
 }  // namespace
