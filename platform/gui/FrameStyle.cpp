@@ -118,6 +118,25 @@ GdkHints HintsOf(long style)
     return hints;
 }
 
+// The lowest of the windows in the server's stacking order (bottom first); 0
+// when none is a child of the root. One round trip that lists every window:
+// asked only when there is more than one to choose from.
+::Window LowestOf(Display* display, const std::unordered_set<::Window>& windows)
+{
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    ::Window lowest = 0;
+    for (unsigned int i = 0; i < count && !lowest; ++i)
+        if (windows.count(children[i]))
+            lowest = children[i];
+    if (children)
+        XFree(children);
+    return lowest;
+}
+
 }  // namespace
 
 void ApplyFrameStyle(wxTopLevelWindow* window, long style)
@@ -210,19 +229,8 @@ void KeepBelowStayOnTopWindows(wxTopLevelWindow* window)
     }
     if (stayOnTop.empty())
         return;
-    // Below the lowest of them, in the server's stacking order (bottom first).
     Display* display = GDK_WINDOW_XDISPLAY(own);
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return;
-    ::Window lowest = 0;
-    for (unsigned int i = 0; i < count && !lowest; ++i)
-        if (stayOnTop.count(children[i]))
-            lowest = children[i];
-    if (children)
-        XFree(children);
+    const ::Window lowest = stayOnTop.size() == 1 ? *stayOnTop.begin() : LowestOf(display, stayOnTop);
     if (!lowest)
         return;
     XWindowChanges changes{};
