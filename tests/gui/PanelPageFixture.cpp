@@ -11,7 +11,6 @@
 
 #include "ControlsByName.h"
 #include "WallTestSetup.h"
-#include "panels/CreatePanel.h"
 #include "platform/gui/WindowCalls.h"
 #include "tests/support/SimulatedWall.h"
 #include "wall/UiTexts.h"
@@ -90,6 +89,7 @@ void PanelPageTest::Stop()
     PumpEvents();
     m_frame = nullptr;
     m_pages.clear();
+    m_createPanel.reset();
     binding.reset();
 
     SetControlRoot(nullptr);
@@ -105,6 +105,21 @@ void PanelPageTest::Stop()
     fs::current_path(m_oldCwd);
     fs::remove_all(Work());
     m_environment.Restore();
+}
+
+CreatePanel* PanelPageTest::MakeCreatePanel(bool easy)
+{
+    m_createPanel = std::make_unique<CreatePanel>(Page("CreateFunc"), Page("EasyFunc"), m_frame, [this](bool) {
+        if (m_createPanel)
+            m_createPanel->RelabelInputChoice();
+    });
+    m_createPanel->SetEasyMode(easy);
+    m_createPanel->FillInputChoices();
+    m_createPanel->FillGpuChoice();
+    m_createPanel->FillBoardChoice();
+    m_createPanel->SetSpinRanges();
+    PumpEvents();
+    return m_createPanel.get();
 }
 
 wxPanel* PanelPageTest::Page(const char* name) const

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "panels/CreatePanel.h"
 #include "tests/support/CallLogReader.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempDir.h"
@@ -45,6 +46,12 @@ protected:
     // The window of that name under the page (the first of the name).
     wxWindow* Control(wxPanel* page, const char* name) const;
 
+    // The create panel over the forms "CreateFunc" and "EasyFunc" that Start
+    // loaded, in the form given and filled as start-up fills it; a refresh of
+    // the input lists relabels its input choice, as the main window's refresh
+    // does. It lives until Stop().
+    CreatePanel* MakeCreatePanel(bool easy);
+
     std::string Work(const std::string& name = "") const;
     std::string TestFile(const std::string& name) const { return m_dir.File(name); }
 
@@ -64,5 +71,6 @@ private:
     std::string m_oldCwd;
     wxFrame* m_frame = nullptr;
     std::map<std::string, wxPanel*> m_pages;
+    std::unique_ptr<CreatePanel> m_createPanel;
     bool m_started = false;
 };

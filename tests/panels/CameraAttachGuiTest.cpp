@@ -1,19 +1,28 @@
-// The IP-camera panel's add button on the simulated wall: a window placed by
-// the create panel's rules in either form, the camera attached with it, the
-// library accepting or refusing the camera, and the refresh by the board's
-// IP mode.
+// The IP-camera panel's add button on the simulated wall, with the create
+// panel beside it: a window placed by the create panel's rules in either form,
+// the camera attached with it, the library accepting or refusing the camera,
+// and the refresh by the board's IP mode; and, with the whole program, the add
+// button reaching the panel through the main window.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/spinctrl.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tsFrame.h"
+#include "panels/CameraPanel.h"
+#include "panels/CreatePanel.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/UiTexts.h"
 #include "wall/WindowLists.h"
@@ -46,37 +55,68 @@ std::vector<std::int64_t> GetStreamIds(const std::vector<LoggedCall>& calls)
     return ids;
 }
 
-class CameraAttachTest : public MainWindowTest {
+// The camera panel as the stream menu leaves it, for input n, describing an
+// Axis camera, the create forms hidden and the camera page shown; choose picks
+// the manufacturer's entry as the operator does.
+void Describe(int n, std::initializer_list<wxWindow*> createForms, wxWindow* cameraPage,
+              const std::function<void(int entry)>& choose)
+{
+    SelectEntry("ID_CREATE_INPUT", n);
+    SelectEntry("ID_CREATE_INPUTEASY", n);
+    HidePanels(createForms);
+    cameraPage->Show();
+    choose(FindControl<wxChoice>("ID_CAMERA_MANUFACTURER")->FindString("Axis", true));
+    SetControlText("ID_CAMERA_IP", "192.168.1.44");
+    SetControlText("ID_CAMERA_PORT", "8554");
+    SetControlText("ID_USERNAME", "viewer");
+    SetControlText("ID_PASSWORD", "s3cret");
+    SelectEntry("ID_CAMERA_PROTOCOL", 2);
+    SelectEntry("ID_CAMERA_FORMAT", 2);
+}
+
+class CameraAttachTest : public PanelPageTest {
 protected:
+    // The camera panel beside the main menu and both create forms, the create
+    // panel opened from the menu in the form given, both filled as start-up
+    // fills them; the camera panel reads the create panel's chosen input and
+    // relabels its input choice, as the main window hands them in.
     bool StartOn(bool easy)
     {
-        Options options;
-        options.wall = kWall;
-        if (!easy)
-            options.userRegistry = kNormalForm;
-        if (!Start(options))
+        if (!Start(kWall, {"tsDialogFunc", "CreateFunc", "EasyFunc", "CameraFunc"}))
             return false;
-        Click("ID_CREATE", g_dialogPanel);
+        createPanel = MakeCreatePanel(easy);
+        cameraPage = Page("CameraFunc");
+        panel = std::make_unique<CameraPanel>(
+            cameraPage, CameraPanel::MainWindowCalls{[this] { return createPanel->ChosenInput(); },
+                                                     [this] { createPanel->RelabelInputChoice(); }});
+        panel->InitCameraManufacturers();
+        panel->FillIpModes();
+        createPanel->Open(Page("tsDialogFunc"));
+        PumpEvents();
         return true;
     }
-    // The camera panel as the stream menu leaves it, for input n, describing an Axis camera.
     void Describe(int n)
     {
-        SelectEntry("ID_CREATE_INPUT", n);
-        SelectEntry("ID_CREATE_INPUTEASY", n);
-        HidePanels({g_createPanel, g_easyPanel});
-        g_cameraPanel->Show();
-        const int axis = FindControl<wxChoice>("ID_CAMERA_MANUFACTURER")->FindString("Axis", true);
-        Choose("ID_CAMERA_MANUFACTURER", axis);
-        SetControlText("ID_CAMERA_IP", "192.168.1.44");
-        SetControlText("ID_CAMERA_PORT", "8554");
-        SetControlText("ID_USERNAME", "viewer");
-        SetControlText("ID_PASSWORD", "s3cret");
-        SelectEntry("ID_CAMERA_PROTOCOL", 2);
-        SelectEntry("ID_CAMERA_FORMAT", 2);
+        // The protocol and format lists follow the manufacturer, as the main
+        // window's handler of the choice has them.
+        ::Describe(n, {Page("CreateFunc"), Page("EasyFunc")}, cameraPage, [this](int entry) {
+            SelectEntry("ID_CAMERA_MANUFACTURER", entry);
+            panel->UpdateCameraChoices();
+            PumpEvents();
+        });
     }
-    void Add() { Click("ID_CAMERA_ADD", g_cameraPanel); }
+    void Add()
+    {
+        panel->AddCamera(*createPanel, g_vwAPI->m_desktop, Frame());
+        PumpEvents();
+    }
+
+    CreatePanel* createPanel = nullptr;
+    wxPanel* cameraPage = nullptr;
+    std::unique_ptr<CameraPanel> panel;
 };
+
+class CameraAttachWiringTest : public MainWindowTest {};
 
 TEST_F(CameraAttachTest, NormalFormOpensThePlacedWindowWithTheCamera)
 {
@@ -182,6 +222,34 @@ TEST_F(CameraAttachTest, EasyFormTakesItsFractionsOfTheInput)
     EXPECT_EQ(frame->m_prescaleHeight, 432);
     EXPECT_EQ(CallsNamed(CallsFrom(mark), "AttachCameraEx").size(), 1u);
     EXPECT_EQ(ChoiceSelection("ID_CREATE_INPUTEASY"), 2);
+}
+
+// The add button reaches the camera panel through the main window, which
+// hands it the create form in use and the desktop, and relabels the input
+// lists after the camera came.
+TEST_F(CameraAttachWiringTest, TheAddButtonOpensTheWindowWithTheCamera)
+{
+    Options options;
+    options.wall = kWall;
+    options.userRegistry = kNormalForm;
+    ASSERT_TRUE(Start(options));
+    Click("ID_CREATE", g_dialogPanel);
+    Describe(3, {g_createPanel, g_easyPanel}, g_cameraPanel,
+             [this](int entry) { Choose("ID_CAMERA_MANUFACTURER", entry); });
+    Place(920, 100, 1000, 500);
+    ASSERT_NE(ChoiceEntries("ID_CREATE_INPUT").at(3).find("camera inactive"), std::string::npos);
+    const std::size_t mark = Mark();
+    Click("ID_CAMERA_ADD", g_cameraPanel);
+    StreamFrame* frame = Newest();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_input, 3u);
+    EXPECT_EQ(frame->GetPosition(), wxPoint(920, 100));
+    EXPECT_EQ(CallsNamed(CallsFrom(mark), "AttachCameraEx").size(), 1u);
+    EXPECT_EQ(g_vwAPI->GetCameraRecord(3).type, 2);
+    // The input lists relabelled: the camera came.
+    EXPECT_EQ(ChoiceEntries("ID_CREATE_INPUT").at(3).find("camera inactive"), std::string::npos)
+        << ChoiceEntries("ID_CREATE_INPUT").at(3);
+    EXPECT_TRUE(modals.shown.empty());
 }
 
 }  // namespace

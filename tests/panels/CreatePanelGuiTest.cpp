@@ -16,7 +16,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,14 +139,7 @@ protected:
         menu = Page("tsDialogFunc");
         normalForm = Page("CreateFunc");
         easyForm = Page("EasyFunc");
-        panel =
-            std::make_unique<CreatePanel>(normalForm, easyForm, Frame(), [this](bool) { panel->RelabelInputChoice(); });
-        panel->SetEasyMode(easy);
-        panel->FillInputChoices();
-        panel->FillGpuChoice();
-        panel->FillBoardChoice();
-        panel->SetSpinRanges();
-        PumpEvents();
+        panel = MakeCreatePanel(easy);
         return true;
     }
     void OpenPanel()
@@ -193,7 +185,7 @@ protected:
     wxPanel* menu = nullptr;
     wxPanel* normalForm = nullptr;
     wxPanel* easyForm = nullptr;
-    std::unique_ptr<CreatePanel> panel;
+    CreatePanel* panel = nullptr;
 };
 
 // --- opening the panel and switching its form ---

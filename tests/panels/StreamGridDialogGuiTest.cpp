@@ -1,7 +1,8 @@
 // The statistics dialog on the simulated wall: one row per input with its
 // texts, the one-second refresh and its pause while a cell is edited, the cell
 // edits of timing, decimation and prescale, the refresh button, the one
-// object shown again, and the main window's close taking it down.
+// object shown again, with the dialog alone over a frame; and, with the whole
+// program, the button showing it and the main window's close taking it down.
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/grid.h>
@@ -16,6 +17,7 @@
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "wall/UiTexts.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
@@ -29,17 +31,21 @@ using namespace std::chrono_literals;
 // 4 IP without camera.
 const char kWall[] = "mixed-inputs.ini";
 
-class StreamGridDialogTest : public MainWindowTest {
+class StreamGridDialogTest : public PanelPageTest {
 protected:
+    // The dialog shown over the frame, as the create forms' button shows it
+    // over the main window.
     bool OpenDialog(const std::string& wall = kWall)
     {
-        Options options;
-        options.wall = wall;
-        if (!Start(options))
+        if (!Start(wall, {}))
             return false;
-        Click("ID_CREATE", g_dialogPanel);
-        Click("ID_CREATE_GRID", g_easyPanel);
+        ShowAgain();
         return g_gridDialog != nullptr;
+    }
+    void ShowAgain()
+    {
+        ShowStreamGridDialog(Frame());
+        PumpEvents();
     }
     static wxGrid* Grid() { return dynamic_cast<wxGrid*>(g_gridDialog->FindWindow(GRID_CONTROL)); }
     static std::string Cell(int row, int column) { return Grid()->GetCellValue(row, column).utf8_string(); }
@@ -57,13 +63,15 @@ protected:
     static void NextTick() { PumpEvents(1300ms); }
 };
 
+class StreamGridDialogWiringTest : public MainWindowTest {};
+
 TEST_F(StreamGridDialogTest, OneRowPerInputWithItsFormatConnectorResolutionAndSettings)
 {
     ASSERT_TRUE(OpenDialog());
     EXPECT_TRUE(g_gridDialog->IsShown());
     EXPECT_EQ(g_gridDialog->GetName(), "dialog");
     EXPECT_EQ(g_gridDialog->GetTitle(), StringLabel("ID_STRING_GRID"));
-    EXPECT_EQ(g_gridDialog->GetParent(), g_mainFrame);
+    EXPECT_EQ(g_gridDialog->GetParent(), Frame());
     wxGrid* grid = Grid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetName(), "grid");
@@ -223,7 +231,7 @@ TEST_F(StreamGridDialogTest, ClosingHidesTheOneDialogAndTheButtonShowsItAgain)
 {
     ASSERT_TRUE(OpenDialog());
     StreamGridDialog* first = g_gridDialog;
-    Click("ID_CREATE_GRID", g_easyPanel);
+    ShowAgain();
     EXPECT_EQ(g_gridDialog, first);
     EXPECT_TRUE(first->m_timer.IsRunning());
     NextTick();
@@ -235,13 +243,27 @@ TEST_F(StreamGridDialogTest, ClosingHidesTheOneDialogAndTheButtonShowsItAgain)
     EXPECT_FALSE(first->IsShown());
     EXPECT_FALSE(first->m_timer.IsRunning());
 
-    Click("ID_CREATE_GRID", g_easyPanel);
+    ShowAgain();
     EXPECT_EQ(g_gridDialog, first);
     EXPECT_TRUE(first->IsShown());
     EXPECT_TRUE(first->m_timer.IsRunning());
     EXPECT_EQ(Cell(0, 8), shownRate) << "the cells of its last tick";
+}
 
-    wxWeakRef<StreamGridDialog> ref(first);
+// The create forms' button shows the dialog over the main window, and the
+// main window's close takes it down.
+TEST_F(StreamGridDialogWiringTest, TheButtonShowsItOverTheMainWindowAndItsCloseTakesItDown)
+{
+    Options options;
+    options.wall = kWall;
+    ASSERT_TRUE(Start(options));
+    Click("ID_CREATE", g_dialogPanel);
+    Click("ID_CREATE_GRID", g_easyPanel);
+    ASSERT_NE(g_gridDialog, nullptr);
+    EXPECT_TRUE(g_gridDialog->IsShown());
+    EXPECT_EQ(g_gridDialog->GetParent(), g_mainFrame);
+
+    wxWeakRef<StreamGridDialog> ref(g_gridDialog);
     CloseMainWindow();
     EXPECT_EQ(g_gridDialog, nullptr);
     EXPECT_FALSE(ref);

@@ -1,22 +1,28 @@
 // The create panel's bulk commands on the simulated wall: windows per board
 // and for all inputs tiled over a GPU output between one code section,
 // previews (one, or a tiled board with Ctrl and Alt held), the GPU identify
-// windows, and close-all and the main window's close taking previews along.
+// windows, and close-all taking previews along, with the create panel alone;
+// and, with the whole program, the buttons reaching the commands and the main
+// window's close taking the previews along.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/tsFrame.h"
+#include "panels/CreatePanel.h"
 #include "panels/TilingCommands.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "wall/IdentifyGPU.h"
 #include "wall/PreviewFrame.h"
 #include "wall/StreamFrame.h"
@@ -62,47 +68,86 @@ std::vector<Placed> PlacedWindows(const List& list)
     return placed;
 }
 
-class TilingCommandsTest : public MainWindowTest {
-protected:
-    void SetUp() override { m_oldHeld = g_ctrlAndAltHeld; }
-    void TearDown() override
-    {
-        g_ctrlAndAltHeld = m_oldHeld;
-        MainWindowTest::TearDown();
-    }
+// The answer to whether Ctrl and Alt are held, the test's own while it lives.
+class HeldKeys {
+public:
+    HeldKeys() : m_old(g_ctrlAndAltHeld) {}
+    ~HeldKeys() { g_ctrlAndAltHeld = m_old; }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
 
-    bool StartWall(const std::string& wall, bool normalForm)
-    {
-        Options options;
-        options.wall = wall;
-        if (normalForm)
-            options.userRegistry = kNormalForm;
-        if (!Start(options))
-            return false;
-        Click("ID_CREATE", g_dialogPanel);
-        return true;
-    }
-    wxPanel* Panel() const { return g_mainFrame->EasyMode() ? g_easyPanel : g_createPanel; }
-
-    static void Spins(int width, int height, int left = 0, int top = 0)
-    {
-        for (const char* name : {"ID_CREATE_WIDTH", "ID_CREATE_HEIGHT"})
-            FindControl<wxSpinCtrl>(name)->SetRange(0, 8000);
-        FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->SetValue(width);
-        FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT")->SetValue(height);
-        FindControl<wxSpinCtrl>("ID_CREATE_LEFT")->SetValue(left);
-        FindControl<wxSpinCtrl>("ID_CREATE_TOP")->SetValue(top);
-    }
-    // Entries "%d" of the board and GPU choices.
-    void Target(int boardEntry, int gpuEntry)
-    {
-        FindControl<wxChoice>("ID_CREATEALL_BOARD")->SetSelection(boardEntry);
-        FindControl<wxChoice>("ID_CREATEALL_GPU")->SetSelection(gpuEntry);
-    }
     void HoldCtrlAndAlt(bool held)
     {
         g_heldAnswer = held;
         g_ctrlAndAltHeld = HeldAnswer;
+    }
+
+private:
+    bool (*m_old)();
+};
+
+void Spins(int width, int height, int left = 0, int top = 0)
+{
+    for (const char* name : {"ID_CREATE_WIDTH", "ID_CREATE_HEIGHT"})
+        FindControl<wxSpinCtrl>(name)->SetRange(0, 8000);
+    FindControl<wxSpinCtrl>("ID_CREATE_WIDTH")->SetValue(width);
+    FindControl<wxSpinCtrl>("ID_CREATE_HEIGHT")->SetValue(height);
+    FindControl<wxSpinCtrl>("ID_CREATE_LEFT")->SetValue(left);
+    FindControl<wxSpinCtrl>("ID_CREATE_TOP")->SetValue(top);
+}
+
+// Entries "%d" of the board and GPU choices.
+void Target(int boardEntry, int gpuEntry)
+{
+    FindControl<wxChoice>("ID_CREATEALL_BOARD")->SetSelection(boardEntry);
+    FindControl<wxChoice>("ID_CREATEALL_GPU")->SetSelection(gpuEntry);
+}
+
+class TilingCommandsTest : public PanelPageTest {
+protected:
+    // The commands over the create panel beside the main menu, the panel
+    // opened from the menu in the form given and filled as start-up fills it.
+    bool StartWall(const std::string& wall, bool normalForm)
+    {
+        if (!Start(wall, {"tsDialogFunc", "CreateFunc", "EasyFunc"}))
+            return false;
+        createPanel = MakeCreatePanel(!normalForm);
+        commands = std::make_unique<TilingCommands>(*createPanel, Frame());
+        Run([this] { createPanel->Open(Page("tsDialogFunc")); });
+        return true;
+    }
+
+    void CreateBoard()
+    {
+        Run([this] { commands->CreateBoard(); });
+    }
+    void CreateAll()
+    {
+        Run([this] { commands->CreateAll(); });
+    }
+    void AddPreview()
+    {
+        Run([this] { commands->AddPreview(); });
+    }
+    void IdentifyGpus()
+    {
+        Run([this] { commands->IdentifyGpus(); });
+    }
+    void DeleteAllWindows()
+    {
+        Run([this] { createPanel->DeleteAllWindows(); });
+    }
+    // The operator's choice of an entry of the normal form's input choice.
+    void ChooseInput(int entry)
+    {
+        SelectEntry("ID_CREATE_INPUT", entry);
+        Run([this] { createPanel->InputChosen(); });
+    }
+    void HoldCtrlAndAlt(bool held) { m_keys.HoldCtrlAndAlt(held); }
+    static void Run(const std::function<void()>& action)
+    {
+        action();
+        PumpEvents();
     }
 
     // The ids of the inputs attached to windows since the mark, in order.
@@ -114,8 +159,31 @@ protected:
         return ids;
     }
 
+    CreatePanel* createPanel = nullptr;
+    std::unique_ptr<TilingCommands> commands;
+
 private:
-    bool (*m_oldHeld)() = nullptr;
+    HeldKeys m_keys;
+};
+
+// The commands as the main window's buttons reach them, and the main window's
+// close taking what they opened along.
+class TilingCommandsWiringTest : public MainWindowTest {
+protected:
+    bool StartWall(const std::string& wall)
+    {
+        Options options;
+        options.wall = wall;
+        options.userRegistry = kNormalForm;
+        if (!Start(options))
+            return false;
+        Click("ID_CREATE", g_dialogPanel);
+        return true;
+    }
+    void HoldCtrlAndAlt(bool held) { m_keys.HoldCtrlAndAlt(held); }
+
+private:
+    HeldKeys m_keys;
 };
 
 TEST_F(TilingCommandsTest, WindowsPerBoardFillRowsOverTheChosenOutputInsideOneCodeSection)
@@ -126,7 +194,7 @@ TEST_F(TilingCommandsTest, WindowsPerBoardFillRowsOverTheChosenOutputInsideOneCo
     Target(0, 1);
     Spins(640, 360);
     const std::size_t mark = Mark();
-    Click("ID_CREATE_BOARD", g_createPanel);
+    CreateBoard();
 
     // A row holds three: the next window still ends on the right edge (3840).
     EXPECT_EQ(PlacedWindows(g_frameList), (std::vector<Placed>{{"Input 0", 1920, 0, 640, 360},
@@ -145,7 +213,7 @@ TEST_F(TilingCommandsTest, WindowsPerBoardFillRowsOverTheChosenOutputInsideOneCo
     // Board 2: its IP input with a camera only.
     Target(1, 0);
     const std::size_t second = Mark();
-    Click("ID_CREATE_BOARD", g_createPanel);
+    CreateBoard();
     EXPECT_EQ(AttachedIds(second), (std::vector<int>{504}));
     EXPECT_EQ(NamesFrom(second), (std::vector<std::string>{"BeginCodeSection", "OpenStream", "SetStream",
                                                            "AttachStream", "EndCodeSection"}));
@@ -159,7 +227,7 @@ TEST_F(TilingCommandsTest, WithoutUsableInputsOnlyTheCodeSectionIsCalled)
     g_vwAPI->m_streams[3].status &= ~static_cast<std::uint32_t>(STATUS_CAMERA_CONNECTED);
     Target(1, 0);
     std::size_t mark = Mark();
-    Click("ID_CREATE_BOARD", g_createPanel);
+    CreateBoard();
     EXPECT_TRUE(g_frameList.IsEmpty());
     EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"BeginCodeSection", "EndCodeSection"}));
 
@@ -167,8 +235,8 @@ TEST_F(TilingCommandsTest, WithoutUsableInputsOnlyTheCodeSectionIsCalled)
     g_vwAPI->m_engines[0].bounds = RECT{0, 0, 0, 0};
     Target(0, 0);
     mark = Mark();
-    Click("ID_CREATE_BOARD", g_createPanel);
-    Click("ID_CREATE_ALL", g_createPanel);
+    CreateBoard();
+    CreateAll();
     EXPECT_TRUE(g_frameList.IsEmpty());
     EXPECT_EQ(NamesFrom(mark),
               (std::vector<std::string>{"BeginCodeSection", "EndCodeSection", "BeginCodeSection", "EndCodeSection"}));
@@ -180,7 +248,7 @@ TEST_F(TilingCommandsTest, WindowsForAllInputsStartANewRowBeforeAWindowWouldEndO
     Target(0, 0);
     Spins(640, 360);
     const std::size_t mark = Mark();
-    Click("ID_CREATE_ALL", g_createPanel);
+    CreateAll();
     EXPECT_EQ(PlacedWindows(g_frameList), (std::vector<Placed>{{"Input 0", 0, 0, 640, 360},
                                                                {"Input 1", 640, 0, 640, 360},
                                                                {"Input 3", 0, 360, 640, 360},
@@ -199,13 +267,13 @@ TEST_F(TilingCommandsTest, WindowsForAllInputsStartANewRowBeforeAWindowWouldEndO
 TEST_F(TilingCommandsTest, TheEasyFormTilesFourHundredByThreeHundredOnOutputZeroWithEachInputsFractions)
 {
     ASSERT_TRUE(StartWall(kTilingWall, false));
-    ASSERT_TRUE(g_mainFrame->EasyMode());
+    ASSERT_TRUE(createPanel->EasyMode());
     // The spins and the GPU choice of the normal form count for nothing here.
     Target(0, 1);
     Spins(100, 100);
     FindControl<wxChoice>("ID_CREATE_PERFORMANCE")->SetSelection(2);  // 3/5 of the rate
     FindControl<wxChoice>("ID_CREATE_QUALITY")->SetSelection(4);      // 1/5 of the size
-    Click("ID_CREATE_ALL", g_easyPanel);
+    CreateAll();
 
     const std::vector<Placed> placed = PlacedWindows(g_frameList);
     ASSERT_EQ(placed.size(), 6u);
@@ -233,7 +301,7 @@ TEST_F(TilingCommandsTest, CtrlAndAltMakeATiledBoardOfPreviewsWithoutACodeSectio
     Target(0, 1);
     Spins(640, 360);
     const std::size_t mark = Mark();
-    Click("ID_ADD_PREVIEW", g_createPanel);
+    AddPreview();
     EXPECT_EQ(PlacedWindows(g_previewFrameList), (std::vector<Placed>{{"Preview on Input 0", 1920, 0, 640, 360},
                                                                       {"Preview on Input 1", 2560, 0, 640, 360},
                                                                       {"Preview on Input 5", 3200, 0, 640, 360},
@@ -248,7 +316,7 @@ TEST_F(TilingCommandsTest, CtrlAndAltMakeATiledBoardOfPreviewsWithoutACodeSectio
     }
 
     // Close-all takes the previews along and closes their streams.
-    Click("ID_CREATE_DEL", g_createPanel);
+    DeleteAllWindows();
     EXPECT_TRUE(g_previewFrameList.IsEmpty());
     for (int id : kBoardZeroIds)
         EXPECT_EQ(sim.is_stream_open(id), 0) << id;
@@ -258,16 +326,16 @@ TEST_F(TilingCommandsTest, OnePreviewIsCheckedLikeOneWindowAndListedBeforeItIsSh
 {
     ASSERT_TRUE(StartWall(kTilingWall, true));
     HoldCtrlAndAlt(false);
-    Choose("ID_CREATE_INPUT", 1);
+    ChooseInput(1);
     Spins(320, 240, 100, 120);
-    Click("ID_ADD_PREVIEW", g_createPanel);
+    AddPreview();
     EXPECT_EQ(PlacedWindows(g_previewFrameList), (std::vector<Placed>{{"Preview on Input 1", 100, 120, 320, 240}}));
     EXPECT_TRUE(modals.shown.empty());
 
     Spins(0, 240);
-    Click("ID_ADD_PREVIEW", g_createPanel);
+    AddPreview();
     Spins(320, 240, 3600, 0);
-    Click("ID_ADD_PREVIEW", g_createPanel);
+    AddPreview();
     ASSERT_EQ(modals.shown.size(), 2u);
     EXPECT_EQ(modals.shown[0].message, StringLabel("ID_STRING_WH_SMALL").utf8_string());
     EXPECT_EQ(modals.shown[1].message, StringLabel("ID_STRING_WH_LARGE").utf8_string());
@@ -280,43 +348,21 @@ TEST_F(TilingCommandsTest, TheEasyFormsPreviewIsFourHundredByThreeHundredAndStil
     ASSERT_TRUE(StartWall(kTilingWall, false));
     HoldCtrlAndAlt(false);
     FindControl<wxChoice>("ID_CREATE_INPUTEASY")->SetSelection(5);
-    Click("ID_ADD_PREVIEW", g_easyPanel);
+    AddPreview();
     EXPECT_EQ(PlacedWindows(g_previewFrameList), (std::vector<Placed>{{"Preview on Input 5", 0, 0, 400, 300}}));
 
     // A desktop narrower than the preview.
     g_vwAPI->m_desktop.width = 399;
-    Click("ID_ADD_PREVIEW", g_easyPanel);
+    AddPreview();
     ASSERT_EQ(modals.shown.size(), 1u);
     EXPECT_EQ(modals.shown[0].message, StringLabel("ID_STRING_WH_LARGE").utf8_string());
     EXPECT_EQ(g_previewFrameList.GetCount(), 1u);
 }
 
-TEST_F(TilingCommandsTest, TheMainWindowsCloseClosesEveryPreview)
-{
-    ASSERT_TRUE(StartWall(kTilingWall, true));
-    HoldCtrlAndAlt(true);
-    Target(0, 0);
-    Spins(320, 240);
-    Click("ID_ADD_PREVIEW", g_createPanel);
-    Click("ID_CREATE_BOARD", g_createPanel);
-    ASSERT_EQ(g_previewFrameList.GetCount(), 5u);
-    const std::size_t mark = Mark();
-    CloseMainWindow();
-    EXPECT_TRUE(g_previewFrameList.IsEmpty());
-    EXPECT_TRUE(g_frameList.IsEmpty());
-    // The library is gone with the binding: its log tells what became of the streams.
-    std::vector<int> previewsDropped;
-    for (const LoggedCall& call : CallsNamed(CallsFrom(mark), "SetStream"))
-        if (!(call.Num("flags") & STREAM_PREVIEW))
-            previewsDropped.push_back(static_cast<int>(call.Num("id")));
-    for (int id : kBoardZeroIds)
-        EXPECT_NE(std::find(previewsDropped.begin(), previewsDropped.end(), id), previewsDropped.end()) << id;
-}
-
 TEST_F(TilingCommandsTest, IdentifyLaysAColouredLabelledWindowOverEachOutput)
 {
     ASSERT_TRUE(StartWall("eleven-outputs.ini", true));
-    Click("ID_CREATE_GPU", g_createPanel);
+    IdentifyGpus();
     ASSERT_EQ(g_engineList.GetCount(), 11u);
     unsigned i = 0;
     for (tsIdentifyGPU* window : g_engineList) {
@@ -348,11 +394,52 @@ TEST_F(TilingCommandsTest, IdentifyLaysAColouredLabelledWindowOverEachOutput)
         ++i;
     }
     // A second press adds a second set; one click closes both.
-    Click("ID_CREATE_GPU", g_createPanel);
+    IdentifyGpus();
     EXPECT_EQ(g_engineList.GetCount(), 22u);
     CloseIdentifyWindows();
     PumpEvents();
     EXPECT_TRUE(g_engineList.IsEmpty());
+}
+
+// Each bulk button of the create form reaches its command through the main
+// window's event table.
+TEST_F(TilingCommandsWiringTest, EachBulkButtonReachesItsCommand)
+{
+    ASSERT_TRUE(StartWall(kTilingWall));
+    HoldCtrlAndAlt(false);
+    Target(0, 0);
+    Spins(320, 240);
+    Click("ID_CREATE_GPU", g_createPanel);
+    EXPECT_EQ(g_engineList.GetCount(), 2u);
+    Click("ID_CREATE_ALL", g_createPanel);
+    EXPECT_EQ(g_frameList.GetCount(), 6u);
+    Click("ID_CREATE_BOARD", g_createPanel);
+    EXPECT_EQ(g_frameList.GetCount(), 11u);
+    Click("ID_ADD_PREVIEW", g_createPanel);
+    EXPECT_EQ(g_previewFrameList.GetCount(), 1u);
+    EXPECT_TRUE(modals.shown.empty());
+}
+
+TEST_F(TilingCommandsWiringTest, TheMainWindowsCloseClosesEveryPreview)
+{
+    ASSERT_TRUE(StartWall(kTilingWall));
+    HoldCtrlAndAlt(true);
+    Target(0, 0);
+    Spins(320, 240);
+    Click("ID_ADD_PREVIEW", g_createPanel);
+    Click("ID_CREATE_BOARD", g_createPanel);
+    ASSERT_EQ(g_previewFrameList.GetCount(), 5u);
+    const std::size_t mark = Mark();
+    CloseMainWindow();
+    EXPECT_TRUE(g_previewFrameList.IsEmpty());
+    EXPECT_TRUE(g_frameList.IsEmpty());
+    // The library is gone with the binding: its log tells what became of the streams.
+    std::vector<int> previewsDropped;
+    for (const LoggedCall& call : CallsNamed(CallsFrom(mark), "SetStream"))
+        if (!(call.Num("flags") & STREAM_PREVIEW))
+            previewsDropped.push_back(static_cast<int>(call.Num("id")));
+    for (int id : kBoardZeroIds)
+        EXPECT_NE(std::find(previewsDropped.begin(), previewsDropped.end(), id), previewsDropped.end()) << id;
 }
 
 TEST(IdentifyLabelWidthTest, WiderForTwoAndThreeDigits)

@@ -1,10 +1,13 @@
 // The rate timer of the main window: the rates every stream window paints, and
-// the frame-rate log's batches on a clock the test sets.
+// the frame-rate log's batches on a clock the test sets, with the rates alone;
+// and, with the whole program, the main window's timer ticking them and its
+// close ending the log.
 #include <gtest/gtest.h>
 #include <wx/timer.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "remote/FrameRateLog.h"
 #include "remote/FrameRates.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
@@ -40,12 +44,45 @@ bool OpenInThisProcess(const std::string& path)
     return false;
 }
 
-class FrameRatesTest : public MainWindowTest {
+void OpenThreeWindows()
+{
+    for (int input : {0, 2, 0})
+        ASSERT_NE(OpenAttachedStreamWindow(input, wxPoint(0, 0), wxSize(160, 120)), nullptr);
+}
+
+// The rates and their log alone, beside a frame that owns their timer, on the
+// test's clock.
+class FrameRatesTest : public PanelPageTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start("mixed-inputs.ini", {}));  // input 2 is active but not present: not ready
+        rates = std::make_unique<FrameRates>(Frame(), wxID_ANY);
+        g_rateLogClock = TestClock;
+        g_now = wxDateTime(16, wxDateTime::Dec, 2026, 10, 0, 0);
+        rates->SetLastLogTime(g_now);
+    }
+    void TearDown() override
+    {
+        g_rateLogClock = [] { return wxDateTime::Now(); };
+        rates.reset();
+        PanelPageTest::TearDown();
+    }
+
+    void Tick() { rates->Tick(); }
+    std::string Batches() { return ReadAll(TestFile("rates.txt")); }
+    void OpenLog() { rates->OpenLogFile(TestFile("rates.txt")); }
+
+    std::unique_ptr<FrameRates> rates;
+};
+
+// The rate timer as the main window owns it: its ticks and its log's end.
+class FrameRatesWiringTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
         Options options;
-        options.wall = "mixed-inputs.ini";  // input 2 is active but not present: not ready
+        options.wall = "mixed-inputs.ini";
         ASSERT_TRUE(Start(options));
         g_rateLogClock = TestClock;
         g_now = wxDateTime(16, wxDateTime::Dec, 2026, 10, 0, 0);
@@ -56,18 +93,6 @@ protected:
         g_rateLogClock = [] { return wxDateTime::Now(); };
         MainWindowTest::TearDown();
     }
-
-    static void Tick()
-    {
-        wxTimerEvent tick(g_mainFrame->GetFrameRates().Timer());
-        g_mainFrame->OnRateTimer(tick);
-    }
-    static void OpenThreeWindows()
-    {
-        for (int input : {0, 2, 0})
-            ASSERT_NE(OpenAttachedStreamWindow(input, wxPoint(0, 0), wxSize(160, 120)), nullptr);
-    }
-    std::string Batches() { return ReadAll(TestFile("rates.txt")); }
     void OpenLog() { g_mainFrame->OpenLogFile(TestFile("rates.txt")); }
 };
 
@@ -126,21 +151,21 @@ TEST_F(FrameRatesTest, BatchesNumberWindowsByListPositionAndFollowTheClock)
     EXPECT_NE(batch.find("\r\n" + third), std::string::npos) << batch;
     EXPECT_EQ(batch.find("Stream 1"), std::string::npos) << batch;
     EXPECT_EQ(batch.size() - batch.rfind("\r\n"), 2u);
-    EXPECT_EQ(g_mainFrame->GetFrameRates().LastLogTime(), g_now);
+    EXPECT_EQ(rates->LastLogTime(), g_now);
 
     // The clock set back an hour: a batch at once, and the reference goes back with it.
     const std::size_t before = Batches().size();
     g_now -= wxTimeSpan::Hours(1);
     Tick();
     EXPECT_GT(Batches().size(), before);
-    EXPECT_EQ(g_mainFrame->GetFrameRates().LastLogTime(), g_now);
+    EXPECT_EQ(rates->LastLogTime(), g_now);
 }
 
 TEST_F(FrameRatesTest, IntervalOfFiveSecondsNeedsMoreThanFive)
 {
     OpenThreeWindows();
     OpenLog();
-    g_mainFrame->GetFrameRates().SetLogInterval(5000);
+    rates->SetLogInterval(5000);
     g_now += wxTimeSpan::Seconds(5);
     Tick();
     EXPECT_EQ(Batches(), "");
@@ -155,10 +180,22 @@ TEST_F(FrameRatesTest, NoWindowsWriteNothingButTheBatchTimeMovesOn)
     g_now += wxTimeSpan::Seconds(3);
     Tick();
     EXPECT_EQ(Batches(), "");
+    EXPECT_EQ(rates->LastLogTime(), g_now);
+}
+
+// The main window's rate timer ticks the rates it owns.
+TEST_F(FrameRatesWiringTest, TheMainWindowsTimerWritesTheBatch)
+{
+    OpenThreeWindows();
+    OpenLog();
+    g_now += wxTimeSpan::Seconds(1);
+    wxTimerEvent tick(g_mainFrame->GetFrameRates().Timer());
+    g_mainFrame->OnRateTimer(tick);
+    EXPECT_EQ(ReadAll(TestFile("rates.txt")).rfind(FormatLogTime(g_now) + " Stream 0 : R=", 0), 0u);
     EXPECT_EQ(g_mainFrame->GetFrameRates().LastLogTime(), g_now);
 }
 
-TEST_F(FrameRatesTest, TheLogClosesWithTheMainWindow)
+TEST_F(FrameRatesWiringTest, TheLogClosesWithTheMainWindow)
 {
     OpenLog();
     ASSERT_TRUE(g_mainFrame->GetFrameRates().LogFile().IsOpened());

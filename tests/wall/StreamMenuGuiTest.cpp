@@ -1,7 +1,8 @@
 // The stream window's menu on the simulated wall: its items, the advanced
 // settings of the window's input, a still of the input saved as a BMP file
 // and opened, the IP decoder's information with the camera panel, and a menu
-// whose window has gone.
+// whose window has gone; the menu's requests to the main window, in order, with
+// the menu alone.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/choice.h>
@@ -21,6 +22,7 @@
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/PanelPageFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "wall/StreamFrame.h"
 #include "wall/StreamMenu.h"
@@ -86,6 +88,41 @@ private:
     wxWeakRef<wxWindow> m_window;
 };
 
+// A fake xdg-open first in PATH, in folder, that appends its arguments, one a
+// line, to record.
+void PutFakeOpenerFirst(EnvironmentGuard& environment, const std::string& folder, const std::string& record)
+{
+    fs::create_directories(folder);
+    const std::string script = folder + "/xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << record << "'\n";
+    chmod(script.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    environment.Set("PATH", folder + ":" + (path ? path : "/usr/bin:/bin"));
+}
+
+StreamFrame* Open(std::uint32_t input)
+{
+    StreamFrame* frame = OpenStreamWindow(PlacedWindowSpec(input, wxPoint(0, 0), wxSize(320, 240)));
+    PumpEvents();
+    return frame;
+}
+
+// The files opened so far, once count of them have arrived.
+std::vector<std::string> OpenedFiles(const std::string& record, std::size_t count)
+{
+    std::vector<std::string> lines;
+    PumpUntil(
+        [&] {
+            lines.clear();
+            std::istringstream text(ReadText(record));
+            for (std::string line; std::getline(text, line);)
+                lines.push_back(line);
+            return lines.size() >= count;
+        },
+        std::chrono::milliseconds(count == 0 ? 300 : 3000));
+    return lines;
+}
+
 class StreamMenuTest : public MainWindowTest {
 protected:
     void SetUp() override
@@ -94,19 +131,7 @@ protected:
         options.wall = kWall;
         options.userRegistry = kNormalForm;
         ASSERT_TRUE(Start(options));
-        // A fake xdg-open first in PATH that appends its arguments, one a line, to Record().
-        fs::create_directories(TestFile("bin"));
-        const std::string script = TestFile("bin/xdg-open");
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << Record() << "'\n";
-        chmod(script.c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        m_path.Set("PATH", TestFile("bin") + ":" + (path ? path : "/usr/bin:/bin"));
-    }
-    StreamFrame* Open(std::uint32_t input)
-    {
-        StreamFrame* frame = OpenStreamWindow(PlacedWindowSpec(input, wxPoint(0, 0), wxSize(320, 240)));
-        PumpEvents();
-        return frame;
+        PutFakeOpenerFirst(m_path, TestFile("bin"), Record());
     }
     std::string Record() const { return TestFile("xdg-open.record"); }
     std::string ImagePath(int input) const
@@ -115,21 +140,22 @@ protected:
         path.SetFullName(wxString::Format("Stream%d.bmp", input));
         return path.GetFullPath().utf8_string();
     }
-    // The files opened so far, once count of them have arrived.
-    std::vector<std::string> Opened(std::size_t count)
+    std::vector<std::string> Opened(std::size_t count) const { return OpenedFiles(Record(), count); }
+
+    EnvironmentGuard m_path;
+};
+
+// The menu alone over a stream window, with the texts its boxes read and the
+// main window's part recorded (RecordedActions).
+class StreamMenuAloneTest : public PanelPageTest {
+protected:
+    void SetUp() override
     {
-        std::vector<std::string> lines;
-        PumpUntil(
-            [&] {
-                lines.clear();
-                std::istringstream text(ReadText(Record()));
-                for (std::string line; std::getline(text, line);)
-                    lines.push_back(line);
-                return lines.size() >= count;
-            },
-            std::chrono::milliseconds(count == 0 ? 300 : 3000));
-        return lines;
+        ASSERT_TRUE(Start(kWall, {}));
+        PutFakeOpenerFirst(m_path, TestFile("bin"), Record());
     }
+    std::string Record() const { return TestFile("xdg-open.record"); }
+    std::vector<std::string> Opened(std::size_t count) const { return OpenedFiles(Record(), count); }
 
     EnvironmentGuard m_path;
 };
@@ -350,7 +376,7 @@ private:
     StreamMenuActions* m_previous;
 };
 
-TEST_F(StreamMenuTest, EachCommandAsksTheMainWindowInItsOrder)
+TEST_F(StreamMenuAloneTest, EachCommandAsksTheMainWindowInItsOrder)
 {
     wxFileName images = wxFileName::DirName(wxString::FromUTF8(TestFile("stills")));
     struct Case {
