@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Rect.h"
 #include "platform/WinTypes.h"
@@ -63,6 +64,11 @@ private:
     void KeyColourBackground();
     // Raises the window when it is shown; a hidden window stays hidden.
     void RaiseIfShown();
+    // The rectangle a key steps from: the last step asked for while the
+    // window manager is still answering earlier ones, else where it stands.
+    wxRect KeyStepBase();
+    // A move or resize other than a key's step ends the run of steps.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     // The outer rectangle as the move handler and the idle handler report it:
     // right and bottom are x + width - 1 and y + height - 1.
     RECT OuterRectInclusive() const;
@@ -76,6 +82,11 @@ private:
     // stays a click, and the keys and double-click after it reach the window.
     bool m_dragPressed = false;
     wxPoint m_dragPress;
+    // Where a run of key steps began, then each step asked for, until the
+    // window stands at the last one. A configure event of an earlier step may
+    // come after a later step was asked for: it must not take a step back.
+    std::vector<wxRect> m_keySteps;
+    bool m_keyStepping = false;
     // The pending bookkeeping comes from a move (perhaps a drag in progress),
     // not only from a resize.
     bool m_moved = false;

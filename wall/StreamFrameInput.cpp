@@ -220,12 +220,11 @@ void StreamFrame::OnChar(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    const wxPoint position = GetPosition();
-    const wxSize size = GetSize();
-    int x = position.x;
-    int y = position.y;
-    int w = size.x;
-    int h = size.y;
+    const wxRect base = KeyStepBase();
+    int x = base.x;
+    int y = base.y;
+    int w = base.width;
+    int h = base.height;
     const bool resize = event.ControlDown() || event.AltDown() || event.ShiftDown();
     switch (code) {
     case WXK_RETURN: ToggleBorder(); break;
@@ -260,5 +259,32 @@ void StreamFrame::OnChar(wxKeyEvent& event)
     h = std::max(h, 1);
     // The outer rectangle as read (after Enter: as it was before the border
     // changed). -1 is a real position here, not "keep the current one".
+    m_keyStepping = true;
     SetSize(x, y, w, h, wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
+    m_keyStepping = false;
+    m_keySteps.push_back(wxRect(x, y, w, h));
+}
+
+wxRect StreamFrame::KeyStepBase()
+{
+    const wxRect now = GetRect();
+    if (!m_keySteps.empty() && now != m_keySteps.back()) {
+        if (std::find(m_keySteps.begin(), m_keySteps.end(), now) != m_keySteps.end())
+            return m_keySteps.back();  // an earlier step's answer
+        m_keySteps.clear();            // moved by something else since
+    }
+    // A run of steps the window manager never answers in full stays short.
+    constexpr std::size_t kMostSteps = 64;
+    if (m_keySteps.size() >= kMostSteps)
+        m_keySteps.erase(m_keySteps.begin(), m_keySteps.end() - 1);
+    if (m_keySteps.empty())
+        m_keySteps.push_back(now);
+    return now;
+}
+
+void StreamFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    if (!m_keyStepping)
+        m_keySteps.clear();
+    wxFrame::DoSetSize(x, y, width, height, sizeFlags);
 }

@@ -346,6 +346,38 @@ TEST_F(StreamFrameInputTest, ArrowKeysMoveOrResizeByOnePixel)
     }
 }
 
+// Keys typed faster than the window manager answers: the answer to an earlier
+// step, coming after a later step was asked for, takes no step back.
+TEST_F(StreamFrameInputTest, AKeysStepBuildsOnTheStepBeforeItWhileItsAnswerIsLate)
+{
+    StreamFrame* frame = Open(kInput, wxPoint(200, 150), wxSize(400, 300));
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(200, 150, 400, 300); }));
+    Key(frame, WXK_RIGHT);
+    Key(frame, WXK_DOWN);
+    // The late answer to the first step, taken in as the toolkit takes in a
+    // configure event under a window manager that is slow to answer.
+    frame->m_x = 201;
+    frame->m_y = 150;
+    Key(frame, WXK_DOWN);
+    Key(frame, WXK_RIGHT, {false, false, true});
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(201, 152, 401, 300); }))
+        << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+        << frame->GetRect().height;
+
+    // Once the window stands where the steps asked, a move by anything else is where the next step starts.
+    frame->SetSize(500, 400, 300, 200);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(500, 400, 300, 200); }));
+    Key(frame, WXK_LEFT);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(499, 400, 300, 200); }))
+        << frame->GetRect().x << "," << frame->GetRect().y;
+    // Also when it is moved back to where a run of steps began.
+    frame->SetSize(200, 150, 400, 300);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(200, 150, 400, 300); }));
+    Key(frame, WXK_UP);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetRect() == wxRect(200, 149, 400, 300); }))
+        << frame->GetRect().x << "," << frame->GetRect().y;
+}
+
 TEST_F(StreamFrameInputTest, KeysReachPositionMinusOneAndKeepAPixel)
 {
     StreamFrame* frame = Open(kInput, wxPoint(0, 0), wxSize(1, 300));
