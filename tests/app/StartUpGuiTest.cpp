@@ -98,9 +98,7 @@ TEST_F(StartUpTest, BuildsTheMainWindowOnTheDefaultWall)
 
 TEST_F(StartUpTest, FillsTheListsFromTheWall)
 {
-    Options options;
-    options.wall = "three-outputs.ini";
-    ASSERT_TRUE(Start(options));
+    ASSERT_TRUE(StartOnWall("three-outputs.ini"));
     EXPECT_EQ(ChoiceEntries("ID_CREATEALL_GPU"), (std::vector<std::string>{"0", "1", "2"}));
     EXPECT_EQ(FindControl<wxChoice>("ID_CREATEALL_GPU")->GetSelection(), 0);
     ASSERT_EQ(g_gpuLabelCount, 3u);
@@ -248,9 +246,7 @@ TEST_F(StartUpTest, WarnsUnlessTheDesktopIsTripleOverlayAt32Bits)
         WriteText(wall, std::string("[Desktop]\nWidth = 1920\nHeight = 1080\nFlags = ") + c.flags +
                             "\n[Engine0]\nBounds = 0,0,1920,1080\n[Input0]\nId = 5\n");
         modals.shown.clear();
-        Options options;
-        options.wall = wall;
-        ASSERT_TRUE(Start(options));
+        ASSERT_TRUE(StartOnWall(wall));
         if (c.warned) {
             ASSERT_EQ(modals.shown.size(), 1u);
             EXPECT_EQ(modals.shown[0].message, StringLabel("ID_STRING_RENDERING_MODE_WARNING").utf8_string());

@@ -51,6 +51,13 @@ void WriteLayouts(const std::string& folder, const std::vector<LayoutSpec>& layo
     }
 }
 
+bool MainWindowTest::StartOnWall(const std::string& wall)
+{
+    Options options;
+    options.wall = wall;
+    return Start(options);
+}
+
 bool MainWindowTest::Start(const Options& options)
 {
     // A test may start the program several times: each start begins afresh.

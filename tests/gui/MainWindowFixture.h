@@ -48,6 +48,8 @@ protected:
     // of resources/ (Work()) until Stop().
     bool Start(const Options& options);
     bool Start() { return Start(Options()); }
+    // Start() on the wall of tests/walls/<wall>, all else as by default.
+    bool StartOnWall(const std::string& wall);
     // Closes the main window as its close box does and runs the events until
     // it is gone.
     void CloseMainWindow();

@@ -171,12 +171,7 @@ private:
 
 class LayoutPanelsWiringTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        Options options;
-        options.wall = "layouts.ini";
-        ASSERT_TRUE(Start(options));
-    }
+    void SetUp() override { ASSERT_TRUE(StartOnWall("layouts.ini")); }
     void TearDown() override
     {
         g_loadLayoutRequest = false;

@@ -155,12 +155,7 @@ std::vector<int> ServerGeometry(HWND window)
 
 class LayoutRestoreTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        Options options;
-        options.wall = "layouts.ini";
-        ASSERT_TRUE(Start(options));
-    }
+    void SetUp() override { ASSERT_TRUE(StartOnWall("layouts.ini")); }
     void TearDown() override
     {
         g_testMove = false;

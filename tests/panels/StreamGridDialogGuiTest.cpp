@@ -254,9 +254,7 @@ TEST_F(StreamGridDialogTest, ClosingHidesTheOneDialogAndTheButtonShowsItAgain)
 // main window's close takes it down.
 TEST_F(StreamGridDialogWiringTest, TheButtonShowsItOverTheMainWindowAndItsCloseTakesItDown)
 {
-    Options options;
-    options.wall = kWall;
-    ASSERT_TRUE(Start(options));
+    ASSERT_TRUE(StartOnWall(kWall));
     Click("ID_CREATE", g_dialogPanel);
     Click("ID_CREATE_GRID", g_easyPanel);
     ASSERT_NE(g_gridDialog, nullptr);

@@ -81,9 +81,7 @@ class FrameRatesWiringTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        Options options;
-        options.wall = "mixed-inputs.ini";
-        ASSERT_TRUE(Start(options));
+        ASSERT_TRUE(StartOnWall("mixed-inputs.ini"));
         g_rateLogClock = TestClock;
         g_now = wxDateTime(16, wxDateTime::Dec, 2026, 10, 0, 0);
         g_mainFrame->GetFrameRates().SetLastLogTime(g_now);
