@@ -9,7 +9,6 @@
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/WallWindowFixture.h"
+#include "tests/support/FakeOpener.h"
 #include "wall/StreamFrame.h"
 #include "wall/UiTexts.h"
 #include "wall/WindowLists.h"
@@ -270,15 +270,7 @@ TEST_F(MainWindowLookGuiTest, TheBackgroundComesFromTheFileAndSurvivesASystemCol
 class MainWindowShellGuiTest : public MainWindowTest {
 protected:
     // A fake xdg-open first in PATH that appends its arguments, one a line, to Record().
-    void InstallFakeOpener()
-    {
-        fs::create_directories(TestFile("bin"));
-        const std::string script = TestFile("bin/xdg-open");
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << Record() << "'\n";
-        chmod(script.c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        m_path.Set("PATH", TestFile("bin") + ":" + (path ? path : "/usr/bin:/bin"));
-    }
+    void InstallFakeOpener() { PutFakeOpenerFirst(m_path, TestFile("bin"), Record()); }
     std::string Record() const { return TestFile("xdg-open.record"); }
     // The lines recorded once count of them have arrived (the opener runs on its own).
     std::vector<std::string> Recorded(std::size_t count)

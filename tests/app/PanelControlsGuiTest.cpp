@@ -8,12 +8,10 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/FakeOpener.h"
 #include "wall/WallState.h"
 #include "wall/WindowLists.h"
 #include "wallapi/vwAPIClass.h"
@@ -179,13 +178,8 @@ TEST_F(PanelControlsTest, LayoutControlsReachTheirPanels)
     EXPECT_TRUE(fs::exists(TestFile("package/layout.sav")));
 
     const std::string record = TestFile("xdg-open.record");
-    fs::create_directories(TestFile("bin"));
-    const std::string script = TestFile("bin/xdg-open");
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record << "'\n";
-    chmod(script.c_str(), 0755);
     EnvironmentGuard path;
-    const char* old = std::getenv("PATH");
-    path.Set("PATH", TestFile("bin") + ":" + (old ? old : "/usr/bin:/bin"));
+    PutFakeOpenerFirst(path, TestFile("bin"), record);
     Click("ID_RESTORE_EDIT", g_restorePanel);
     EXPECT_TRUE(PumpUntil([&] { return fs::exists(record); }));
     Click("ID_DONE", g_restorePanel);

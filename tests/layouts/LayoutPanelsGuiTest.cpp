@@ -38,6 +38,7 @@
 #include "tests/gui/PanelPageFixture.h"
 #include "tests/gui/WallWindowFixture.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/FakeOpener.h"
 #include "wall/CustomEvents.h"
 #include "wall/PanelPages.h"
 #include "wall/StreamFrame.h"
@@ -489,13 +490,8 @@ TEST_F(LayoutPanelsTest, EditOpensTheSelectedLayoutFile)
 {
     WriteAll(LayoutPath("Lobby"), OneWindow(0));
     const std::string record = TestFile("xdg-open.record");
-    fs::create_directories(TestFile("bin"));
-    const std::string script = TestFile("bin/xdg-open");
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record << "'\n";
-    chmod(script.c_str(), 0755);
     EnvironmentGuard path;
-    const char* old = std::getenv("PATH");
-    path.Set("PATH", TestFile("bin") + ":" + (old ? old : "/usr/bin:/bin"));
+    PutFakeOpenerFirst(path, TestFile("bin"), record);
     Run([&] { RestorePanel().Show(); });
     Run([&] { RestorePanel().EditSelected(); });
     EXPECT_TRUE(PumpUntil([&] { return ReadAll(record) == LayoutPath("Lobby") + "\n"; })) << ReadAll(record);

@@ -4,7 +4,6 @@
 // whose window has gone; the menu's requests to the main window, in order, with
 // the menu alone.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -24,6 +23,7 @@
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/PanelPageFixture.h"
 #include "tests/gui/WallWindowFixture.h"
+#include "tests/support/FakeOpener.h"
 #include "wall/StreamFrame.h"
 #include "wall/StreamMenu.h"
 #include "wall/StreamMenuActions.h"
@@ -87,18 +87,6 @@ protected:
 private:
     wxWeakRef<wxWindow> m_window;
 };
-
-// A fake xdg-open first in PATH, in folder, that appends its arguments, one a
-// line, to record.
-void PutFakeOpenerFirst(EnvironmentGuard& environment, const std::string& folder, const std::string& record)
-{
-    fs::create_directories(folder);
-    const std::string script = folder + "/xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << record << "'\n";
-    chmod(script.c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    environment.Set("PATH", folder + ":" + (path ? path : "/usr/bin:/bin"));
-}
 
 StreamFrame* Open(std::uint32_t input)
 {
