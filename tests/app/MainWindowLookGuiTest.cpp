@@ -9,7 +9,6 @@
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>

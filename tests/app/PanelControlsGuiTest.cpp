@@ -8,7 +8,6 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
