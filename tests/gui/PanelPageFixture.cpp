@@ -107,6 +107,18 @@ void PanelPageTest::Stop()
     m_environment.Restore();
 }
 
+void PanelPageTest::ChooseInput(int entry)
+{
+    SelectEntry("ID_CREATE_INPUT", entry);
+    Run([this] { m_createPanel->InputChosen(); });
+}
+
+void PanelPageTest::Run(const std::function<void()>& action)
+{
+    action();
+    PumpEvents();
+}
+
 CreatePanel* PanelPageTest::MakeCreatePanel(bool easy)
 {
     m_createPanel = std::make_unique<CreatePanel>(Page("CreateFunc"), Page("EasyFunc"), m_frame, [this](bool) {

@@ -7,6 +7,7 @@
 // pages, with callbacks of its own where the main window would hand them in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -51,6 +52,11 @@ protected:
     // the input lists relabels its input choice, as the main window's refresh
     // does. It lives until Stop().
     CreatePanel* MakeCreatePanel(bool easy);
+    // The operator's choice of an entry of the normal form's input choice, on
+    // the create panel MakeCreatePanel made.
+    void ChooseInput(int entry);
+    // Runs what a handler would, then the events it queued.
+    static void Run(const std::function<void()>& action);
 
     std::string Work(const std::string& name = "") const;
     std::string TestFile(const std::string& name) const { return m_dir.File(name); }

@@ -106,11 +106,6 @@ protected:
             m_delete = std::make_unique<LayoutDeletePanel>(deletePage, menu);
         return *m_delete;
     }
-    void Run(const std::function<void()>& action)
-    {
-        action();
-        PumpEvents();
-    }
     // Back to the main menu, as a panel's Done button leads there.
     void Leave(wxPanel* page)
     {

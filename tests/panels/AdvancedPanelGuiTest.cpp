@@ -177,11 +177,6 @@ protected:
             }
         panel->OnColorSpin();
     }
-    void Run(const std::function<void()>& action)
-    {
-        action();
-        PumpEvents();
-    }
     LoggedCall LastSetStream(std::size_t mark) const { return LastSetStreamOf(CallsFrom(mark)); }
 
     wxPanel* menu = nullptr;

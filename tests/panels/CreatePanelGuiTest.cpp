@@ -160,12 +160,6 @@ protected:
     {
         Run([this] { panel->SwitchForm(); });
     }
-    // The operator's choice of an entry of the normal form's input choice.
-    void ChooseInput(int entry)
-    {
-        SelectEntry("ID_CREATE_INPUT", entry);
-        Run([this] { panel->InputChosen(); });
-    }
     // A click on the check box, which flips it.
     void ClickRateBox()
     {
@@ -173,11 +167,6 @@ protected:
         ASSERT_NE(box, nullptr);
         box->SetValue(!box->GetValue());
         Run([this] { panel->ToggleRates(); });
-    }
-    void Run(const std::function<void()>& action)
-    {
-        action();
-        PumpEvents();
     }
     StreamFrame* Newest() const { return g_frameList.IsEmpty() ? nullptr : g_frameList.GetLast()->GetData(); }
     wxWindow* PanelButton(wxPanel* page, const char* name) const { return page->FindWindow(XRCID(name)); }

@@ -137,18 +137,7 @@ protected:
     {
         Run([this] { createPanel->DeleteAllWindows(); });
     }
-    // The operator's choice of an entry of the normal form's input choice.
-    void ChooseInput(int entry)
-    {
-        SelectEntry("ID_CREATE_INPUT", entry);
-        Run([this] { createPanel->InputChosen(); });
-    }
     void HoldCtrlAndAlt(bool held) { m_keys.HoldCtrlAndAlt(held); }
-    static void Run(const std::function<void()>& action)
-    {
-        action();
-        PumpEvents();
-    }
 
     // The ids of the inputs attached to windows since the mark, in order.
     std::vector<int> AttachedIds(std::size_t mark) const
