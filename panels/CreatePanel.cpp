@@ -175,14 +175,20 @@ bool CreatePanel::RelabelInputChoice()
 }
 
 // Region spins for an input: left and right up to its width, top and bottom
-// up to its height, all four at 0 (the whole input).
-void CreatePanel::ResetRegionSpins(std::uint32_t input)
+// up to its height, each value held within its range.
+void CreatePanel::SetRegionRanges(std::uint32_t input)
 {
     const StreamRecord record = InputRecord(input);
     SetSpinRange(m_controls.regionLeft, 0, record.width);
     SetSpinRange(m_controls.regionRight, 0, record.width);
     SetSpinRange(m_controls.regionTop, 0, record.height);
     SetSpinRange(m_controls.regionBottom, 0, record.height);
+}
+
+// The region ranges of the input, all four spins at 0 (the whole input).
+void CreatePanel::ResetRegionSpins(std::uint32_t input)
+{
+    SetRegionRanges(input);
     for (wxSpinCtrl* spin :
          {m_controls.regionLeft, m_controls.regionTop, m_controls.regionRight, m_controls.regionBottom})
         spin->SetValue(0);
@@ -304,6 +310,7 @@ void CreatePanel::SwitchForm()
         m_easyMode = false;
         m_refreshInputLists(false);
         SelectFirst(m_controls.input);
+        ShowChosenInputKeepingRegion();
         ShowNormalForm();
     } else {
         m_controls.normal->Hide();
@@ -314,6 +321,22 @@ void CreatePanel::SwitchForm()
         SelectFirst(m_controls.easyInput);
         ShowEasyForm();
     }
+}
+
+// The entry chosen from code sends no selection event: what belongs to the
+// input is shown here, as choosing it shows it, but the region the operator
+// typed stays (within the input's ranges). Without an entry, as on opening:
+// the ranges and timings of input 0, no description.
+void CreatePanel::ShowChosenInputKeepingRegion()
+{
+    std::uint32_t input = 0;
+    const bool chosen = SelectedLeadingNumber(m_controls.input, input);
+    SetRegionRanges(input);
+    EnableTimingsFor(input);
+    if (chosen)
+        ShowDescription(input);
+    else
+        m_controls.description->Clear();
 }
 
 void CreatePanel::InputChosen()

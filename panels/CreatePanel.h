@@ -106,7 +106,9 @@ public:
     bool ReadWindowSpec(const DesktopRecord& desktop, wxWindow* parent, StreamWindowSpec* spec) const;
 
 private:
+    void SetRegionRanges(std::uint32_t input);
     void ResetRegionSpins(std::uint32_t input);
+    void ShowChosenInputKeepingRegion();
     void EnableTimingsFor(std::uint32_t input);
     void ShowDescription(std::uint32_t input);
     void SetDynamicBitmaps(const char* image);

@@ -2,6 +2,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <cmath>
@@ -45,6 +46,20 @@ const SettingColumn kSettingColumns[] = {
     {GRID_PRESCALE_Y, [](vwAPIClass& api, int input, std::int32_t value) { api.SetPrescaleY(input, value); },
      &vwAPIClass::ClearPrescaleY},
 };
+
+// The grid's outer width that shows its row labels and every column whole.
+int GridWidthForColumns(const wxGrid& grid)
+{
+    int width = grid.GetRowLabelSize();
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+        width += grid.GetColSize(c);
+    int height = grid.GetColLabelSize();
+    for (int r = 0; r < grid.GetNumberRows(); ++r)
+        height += grid.GetRowSize(r);
+    if (height > 480)
+        width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &grid);
+    return width + grid.GetWindowBorderSize().x;
+}
 
 void ApplySettingCell(vwAPIClass& api, int row, int column, const std::string& text)
 {
@@ -116,11 +131,16 @@ StreamGridDialog::StreamGridDialog(wxWindow* parent, int id, const wxString& tit
         grid->AppendRows(static_cast<int>(inputs - 1));
     for (int r = 0; r < grid->GetNumberRows(); ++r)
         grid->SetRowLabelValue(r, wxString::Format("%d", r));
+    UpdateRows();
 
+    // The dialog's width is fixed from here on: measure it from the columns as
+    // their labels and first texts need them, as each tick sizes them, and
+    // from the vertical scroll bar that more rows than 480 pixels hold bring.
+    grid->AutoSizeColumns(true);
+    grid->SetMinSize(wxSize(GridWidthForColumns(*grid), 480));
     SetSizerAndFit(sizer);
     const wxSize fitted = GetSize();
     SetSizeHints(fitted.x, fitted.y, fitted.x, -1);
-    UpdateRows();
     m_editing = 0;
 }
 

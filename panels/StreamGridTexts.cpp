@@ -12,6 +12,8 @@ const std::array<const char*, GRID_COLUMNS> kGridColumnLabels = {"Format",     "
 
 namespace {
 
+const char kCellBlanks[] = " \t";
+
 std::string Printf(const char* format, int value)
 {
     char text[32];
@@ -122,10 +124,13 @@ bool ParseTypedTiming(const std::string& text, TypedTiming& timing)
 
 bool ParseCellNumber(const std::string& text, std::int32_t& value)
 {
-    if (text.empty())
+    // The cells show their numbers as "%4d": an edit in place keeps the blanks.
+    const std::size_t first = text.find_first_not_of(kCellBlanks);
+    if (first == std::string::npos)
         return false;
+    const std::string digits = text.substr(first, text.find_last_not_of(kCellBlanks) + 1 - first);
     std::int64_t number = 0;
-    for (char c : text) {
+    for (char c : digits) {
         if (c < '0' || c > '9')
             return false;
         number = number * 10 + (c - '0');

@@ -58,5 +58,7 @@ struct TypedTiming {
 bool ParseTypedTiming(const std::string& text, TypedTiming& timing);
 
 // A decimation or prescale cell: wholly an unsigned decimal number that fits
-// in 32 bits ("30"); false for an empty text, letters or trailing text ("30abc").
+// in 32 bits, blanks before and after it allowed ("30", "  30 "); false for an
+// empty text, letters, a sign, a blank within the number ("3 0") or trailing
+// text ("30abc").
 bool ParseCellNumber(const std::string& text, std::int32_t& value);

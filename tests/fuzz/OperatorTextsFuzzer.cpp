@@ -68,10 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (three)
         Check(timing.width == expected.width && timing.height == expected.height && timing.refresh == expected.refresh);
 
-    // A decimation or prescale cell: digits only.
+    // A decimation or prescale cell: digits only, between blanks.
     std::int32_t cell = -1;
     std::int32_t whole = 0;
-    const bool cellNumber = AllDigits(text) && WholeInt32(text, whole);
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::string inner =
+        first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    const bool cellNumber = AllDigits(inner) && WholeInt32(inner, whole);
     Check(ParseCellNumber(text, cell) == cellNumber);
     if (cellNumber)
         Check(cell == whole && cell >= 0);

@@ -276,6 +276,89 @@ TEST_F(CreatePanelTest, SwitchingTheFormShowsTheTwinAndRelabelsOnlyItsInputChoic
     EXPECT_EQ(RegionValues(), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// The switch chooses entry 0 from code, which sends no selection event: the
+// normal form must still show input 0's own description, region ranges and
+// timings button, or "Set" stores another input's description on input 0.
+TEST_F(CreatePanelTest, BackInTheNormalFormTheControlsOfTheInputAreInputZerosAndSetKeepsItsDescription)
+{
+    struct Case {
+        const char* name;
+        const char* wall;
+        bool startEasy;
+        int chosenBefore;  // chosen in the normal form before the switches; -1 for none
+        std::vector<int> typedRegion;
+        std::vector<int> maxima;  // input 0's
+        std::vector<int> region;  // the typed region, held within those
+        bool timings;
+    };
+    const std::vector<Case> cases = {
+        // create-panel.ini: input 0 video, 720 x 288; input 7 graphics, 1600 x 1200.
+        {"video input 0 after a larger graphics input",
+         kSmallWall,
+         false,
+         7,
+         {100, 50, 1500, 1000},
+         {720, 288, 720, 288},
+         {100, 50, 720, 288},
+         false},
+        // Default wall: input 0 graphics, 1920 x 1080; input 4 IP, 1920 x 1080; input 2 video, 720 x 288.
+        {"graphics input 0 after an IP input",
+         "",
+         false,
+         4,
+         {10, 20, 30, 40},
+         {1920, 1080, 1920, 1080},
+         {10, 20, 30, 40},
+         true},
+        {"graphics input 0 after a smaller video input",
+         "",
+         false,
+         2,
+         {700, 280, 710, 285},
+         {1920, 1080, 1920, 1080},
+         {700, 280, 710, 285},
+         true},
+        {"the normal form first met after starting in the easy one",
+         kSmallWall,
+         true,
+         -1,
+         {},
+         {720, 288, 720, 288},
+         {0, 0, 0, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartIn(c.wall, c.startEasy));
+        g_vwAPI->SetStreamDescription(0, "Studio A");
+        OpenPanel();
+        if (c.chosenBefore >= 0) {
+            g_vwAPI->SetStreamDescription(c.chosenBefore, "Other input");
+            ChooseInput(c.chosenBefore);
+            SetRegion(c.typedRegion[0], c.typedRegion[1], c.typedRegion[2], c.typedRegion[3]);
+            ASSERT_EQ(Description()->GetValue(), "Other input");
+            SwitchForm();
+            ASSERT_TRUE(panel->EasyMode());
+        }
+        SwitchForm();
+        ASSERT_FALSE(panel->EasyMode());
+
+        EXPECT_EQ(Choice("ID_CREATE_INPUT")->GetSelection(), 0);
+        EXPECT_EQ(Description()->GetValue(), "Studio A");
+        EXPECT_EQ(RegionMaxima(), c.maxima);
+        EXPECT_EQ(RegionValues(), c.region);
+        EXPECT_EQ(PanelButton(normalForm, "ID_CREATE_TIMINGS")->IsEnabled(), c.timings);
+
+        // "Set" as it stands stores input 0's own text on input 0 and leaves the other.
+        Run([this] { panel->SetDescription(); });
+        EXPECT_EQ(StoredDescription(0), "Studio A");
+        if (c.chosenBefore >= 0) {
+            EXPECT_EQ(StoredDescription(c.chosenBefore), "Other input");
+        }
+        Stop();
+    }
+}
+
 TEST_F(CreatePanelTest, ChoosingAnInputShowsItsDescriptionRegionRangeAndTimingsButton)
 {
     ASSERT_TRUE(StartNormal());

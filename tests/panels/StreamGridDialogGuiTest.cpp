@@ -1,14 +1,19 @@
 // The statistics dialog on the simulated wall: one row per input with its
-// texts, the one-second refresh and its pause while a cell is edited, the cell
-// edits of timing, decimation and prescale, the refresh button, the one
+// texts, its width for every column, the one-second refresh and its pause while
+// a cell is edited, the cell edits of timing, decimation and prescale (the
+// shown numbers edited in place too), the refresh button, the one
 // object shown again, with the dialog alone over a frame; and, with the whole
 // program, the button showing it and the main window's close taking it down.
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/PanelPageFixture.h"
+#include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wallapi/VwCodes.h"
 #include "wallapi/vwAPIClass.h"
@@ -59,9 +65,49 @@ protected:
         grid->GetEventHandler()->ProcessEvent(changed);
         PumpEvents();
     }
+    // The operator's edit in the grid's own cell editor: it opens on the
+    // cell's text, which edit turns into the text left there, and closing the
+    // editor accepts it. The text the editor opened on.
+    static std::string EditInPlace(int row, int column, const std::function<std::string(const std::string&)>& edit)
+    {
+        wxGrid* grid = Grid();
+        grid->SetGridCursor(row, column);
+        grid->EnableCellEditControl();
+        wxGridCellEditor* editor = grid->GetCellEditor(row, column);
+        auto* text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        std::string opened;
+        if (text) {
+            opened = text->GetValue().utf8_string();
+            text->SetValue(wxString::FromUTF8(edit(opened)));
+        }
+        editor->DecRef();
+        grid->DisableCellEditControl();
+        PumpEvents();
+        return opened;
+    }
     // Waits past the dialog's next tick.
     static void NextTick() { PumpEvents(1300ms); }
 };
+
+// Every column's label, whole, within what the grid shows of its width.
+::testing::AssertionResult ShowsEveryColumnWhole(wxGrid& grid)
+{
+    wxClientDC dc(grid.GetGridColLabelWindow());
+    dc.SetFont(grid.GetLabelFont());
+    const int shown = grid.GetGridWindow()->GetClientSize().x;
+    for (int c = 0; c < grid.GetNumberCols(); ++c) {
+        const wxString label = grid.GetColLabelValue(c);
+        const int needed = dc.GetTextExtent(label).x;
+        if (grid.GetColSize(c) < needed)
+            return ::testing::AssertionFailure()
+                   << "\"" << label << "\" needs " << needed << " pixels in a column of " << grid.GetColSize(c);
+        const wxRect cell = grid.CellToRect(0, c);
+        if (cell.x + cell.width > shown)
+            return ::testing::AssertionFailure() << "\"" << label << "\" ends at " << cell.x + cell.width
+                                                 << " where the grid shows " << shown << " pixels";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class StreamGridDialogWiringTest : public MainWindowTest {};
 
@@ -107,6 +153,31 @@ TEST_F(StreamGridDialogTest, OneRowPerInputWithItsFormatConnectorResolutionAndSe
     EXPECT_EQ(Cell(0, 8), "0");
     EXPECT_EQ(Cell(2, 6), "") << "no rates for an input that is not ready";
     EXPECT_EQ(Cell(2, 8), "0");
+}
+
+// The dialog cannot be made wider: it opens as wide as its columns need,
+// with more rows than it shows (a vertical scroll bar) too.
+TEST_F(StreamGridDialogTest, ItOpensWideEnoughForEveryColumnWhole)
+{
+    std::string manyInputs =
+        "[Desktop]\nWidth = 1920\nHeight = 1080\n[Engine0]\nBounds = 0,0,1920,1080\n"
+        "[Board0]\nBoard = 0\n";
+    for (int i = 0; i < 40; ++i)
+        manyInputs += "[Input" + std::to_string(i) + "]\nBoard = 0\nInput = " + std::to_string(i) +
+                      "\nId = " + std::to_string(100 + i) + "\nKind = rgb\nSize = 1920x1080\nRate = 60\n";
+    const std::string manyWall = TestFile("many-inputs.ini");
+    std::ofstream(manyWall) << manyInputs;
+
+    for (const std::string& wall : {std::string(kWall), manyWall}) {
+        SCOPED_TRACE(wall);
+        ASSERT_TRUE(OpenDialog(wall));
+        wxGrid* grid = Grid();
+        ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->GetClientSize().x > 0; }));
+        EXPECT_TRUE(ShowsEveryColumnWhole(*grid)) << "when first shown";
+        NextTick();
+        EXPECT_TRUE(ShowsEveryColumnWhole(*grid)) << "after the first tick";
+        Stop();
+    }
 }
 
 TEST_F(StreamGridDialogTest, AWallWithoutInputsStillHasOneEmptyRow)
@@ -172,6 +243,67 @@ TEST_F(StreamGridDialogTest, DecimationAndPrescaleCellsSetANumberAndClearAnythin
     const std::size_t mark = Mark();
     Edit(0, 6, "12");
     EXPECT_TRUE(NamesFrom(mark).empty());
+}
+
+// The cells show their numbers as "%4d"; what the operator leaves in the
+// editor reaches the wall, an input with a window getting each change at once.
+TEST_F(StreamGridDialogTest, ANumberBetweenBlanksSetsTheSettingAndAnyOtherTextClearsIt)
+{
+    ASSERT_TRUE(OpenDialog());
+    StreamWindowSpec spec;
+    spec.input = 0;
+    spec.position = wxPoint(0, 0);
+    spec.size = wxSize(320, 240);
+    ASSERT_NE(OpenStreamWindow(spec), nullptr);
+    PumpEvents();
+
+    struct Column {
+        int column;
+        std::uint32_t bit;
+        const char* field;
+    };
+    const Column decimation{3, SETTING_DECIMATION, "decimation"};
+    const Column prescaleX{4, SETTING_PRESCALE_X, "prescaleWidth"};
+    const Column prescaleY{5, SETTING_PRESCALE_Y, "prescaleHeight"};
+    struct Case {
+        Column column;
+        const char* left;  // in the editor
+        bool set;
+        std::int64_t value;
+    };
+    const std::vector<Case> cases = {
+        {decimation, "  25 ", true, 25},   {decimation, "  30", true, 30}, {prescaleX, " 512", true, 512},
+        {prescaleY, "\t384  ", true, 384}, {decimation, "5 12", false, 0}, {prescaleX, " 5 12 ", false, 0},
+        {decimation, " -25", false, 0},    {prescaleY, "+384", false, 0},  {prescaleX, " 512px", false, 0},
+        {prescaleY, "x 384", false, 0},    {decimation, "   ", false, 0},  {prescaleX, "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.left + "\" in column " + std::to_string(c.column.column));
+        // Each setting on at another value first, so that a clear shows.
+        g_vwAPI->SetDecimation(0, 7);
+        g_vwAPI->SetPrescaleX(0, 7);
+        g_vwAPI->SetPrescaleY(0, 7);
+        const std::size_t mark = Mark();
+        EditInPlace(0, c.column.column, [&](const std::string&) { return c.left; });
+        const std::vector<LoggedCall> sent = CallsNamed(CallsFrom(mark), "SetStream");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ((sent[0].Num("settings") & c.column.bit) != 0, c.set);
+        if (c.set) {
+            EXPECT_EQ(sent[0].Num(c.column.field), c.value);
+        }
+    }
+
+    // The shown text itself, its digits typed over and a blank after them.
+    EditInPlace(0, 3, [](const std::string&) { return "30"; });
+    std::size_t mark = Mark();
+    const std::string opened = EditInPlace(
+        0, 3, [](const std::string& shown) { return shown.substr(0, shown.find_first_not_of(' ')) + "25 "; });
+    EXPECT_EQ(opened, "  30");
+    std::vector<LoggedCall> sent = CallsNamed(CallsFrom(mark), "SetStream");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].Num("settings") & SETTING_DECIMATION, 0);
+    EXPECT_EQ(sent[0].Num("decimation"), 25);
+    EXPECT_EQ(Cell(0, 3), "  25");
 }
 
 TEST_F(StreamGridDialogTest, NoRefreshWhileACellEditorIsOpen)

@@ -138,7 +138,7 @@ TEST(StreamGridTextsTest, AFormatCellTakesThreeIntegersAndIgnoresWhatFollows)
     }
 }
 
-TEST(StreamGridTextsTest, ASettingCellIsANumberOnlyWhenItHoldsNothingButDigits)
+TEST(StreamGridTextsTest, ASettingCellIsANumberOnlyWhenItHoldsNothingButDigitsBetweenBlanks)
 {
     struct Case {
         const char* text;
@@ -146,10 +146,27 @@ TEST(StreamGridTextsTest, ASettingCellIsANumberOnlyWhenItHoldsNothingButDigits)
         std::int32_t value;
     };
     const std::vector<Case> cases = {
-        {"30", true, 30},    {"0", true, 0},    {"2147483647", true, 2147483647},
-        {"30abc", false, 0}, {"", false, 0},    {"  30", false, 0},
-        {"-30", false, 0},   {"+30", false, 0}, {"2147483648", false, 0},
+        {"30", true, 30},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        // The cell's own "%4d" text, edited in place.
+        {"  30", true, 30},
+        {"  25 ", true, 25},
+        {" 512", true, 512},
+        {"\t640\t", true, 640},
+        {"30abc", false, 0},
+        {"", false, 0},
+        {"    ", false, 0},
+        {"-30", false, 0},
+        {"  -30", false, 0},
+        {"+30", false, 0},
+        {" +30 ", false, 0},
+        {"2147483648", false, 0},
+        {"  2147483648 ", false, 0},
         {"3 0", false, 0},
+        {" 5 12 ", false, 0},
+        {" 30abc ", false, 0},
+        {" x30", false, 0},
     };
     for (const Case& c : cases) {
         std::int32_t value = -1;
