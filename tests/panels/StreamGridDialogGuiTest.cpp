@@ -23,6 +23,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/PanelPageFixture.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "wall/StreamWindows.h"
 #include "wall/UiTexts.h"
 #include "wallapi/VwCodes.h"
@@ -168,9 +169,17 @@ TEST_F(StreamGridDialogTest, ItOpensWideEnoughForEveryColumnWhole)
     const std::string manyWall = TestFile("many-inputs.ini");
     std::ofstream(manyWall) << manyInputs;
 
-    for (const std::string& wall : {std::string(kWall), manyWall}) {
-        SCOPED_TRACE(wall);
-        ASSERT_TRUE(OpenDialog(wall));
+    struct Case {
+        std::string wall;
+        bool overlayScrollBars;  // GTK's default: drawn over the content
+    };
+    const std::vector<Case> cases = {{kWall, true}, {manyWall, true}, {manyWall, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall + (c.overlayScrollBars ? ", overlay scroll bars" : ", scroll bars beside the content"));
+        EnvironmentGuard scrollBars;
+        if (!c.overlayScrollBars)
+            scrollBars.Set("GTK_OVERLAY_SCROLLING", "0");
+        ASSERT_TRUE(OpenDialog(c.wall));
         wxGrid* grid = Grid();
         ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->GetClientSize().x > 0; }));
         EXPECT_TRUE(ShowsEveryColumnWhole(*grid)) << "when first shown";
