@@ -31,6 +31,7 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const wxColour kDialogColour(165, 186, 255);
+constexpr int kGridHeight = 480;
 
 // The cells whose number sets an input's setting and whose other text clears it.
 struct SettingColumn {
@@ -56,9 +57,10 @@ int GridWidthForColumns(const wxGrid& grid)
     int height = grid.GetColLabelSize();
     for (int r = 0; r < grid.GetNumberRows(); ++r)
         height += grid.GetRowSize(r);
-    if (height > 480)
+    const wxSize border = grid.GetWindowBorderSize();
+    if (height > kGridHeight - border.y)
         width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &grid);
-    return width + grid.GetWindowBorderSize().x;
+    return width + border.x;
 }
 
 void ApplySettingCell(vwAPIClass& api, int row, int column, const std::string& text)
@@ -113,7 +115,7 @@ StreamGridDialog::StreamGridDialog(wxWindow* parent, int id, const wxString& tit
     : wxDialog(parent, id, title, position, size, style, "dialog"), m_timer(this, TIMER_GRID), m_editing(0)
 {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    auto* grid = new wxGrid(this, GRID_CONTROL, wxDefaultPosition, wxSize(-1, 480), wxWANTS_CHARS, "grid");
+    auto* grid = new wxGrid(this, GRID_CONTROL, wxDefaultPosition, wxSize(-1, kGridHeight), wxWANTS_CHARS, "grid");
     grid->CreateGrid(0, GRID_COLUMNS, wxGrid::wxGridSelectCells);
     grid->SetDefaultCellFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                                     wxEmptyString, wxFONTENCODING_DEFAULT));
@@ -135,9 +137,9 @@ StreamGridDialog::StreamGridDialog(wxWindow* parent, int id, const wxString& tit
 
     // The dialog's width is fixed from here on: measure it from the columns as
     // their labels and first texts need them, as each tick sizes them, and
-    // from the vertical scroll bar that more rows than 480 pixels hold bring.
+    // from the vertical scroll bar that more rows than the grid's height bring.
     grid->AutoSizeColumns(true);
-    grid->SetMinSize(wxSize(GridWidthForColumns(*grid), 480));
+    grid->SetMinSize(wxSize(GridWidthForColumns(*grid), kGridHeight));
     SetSizerAndFit(sizer);
     const wxSize fitted = GetSize();
     SetSizeHints(fitted.x, fitted.y, fitted.x, -1);
