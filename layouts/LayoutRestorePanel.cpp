@@ -109,7 +109,10 @@ void LayoutRestorePanel::Package()
     if (dialog.ShowModal() != wxID_OK)
         return;
     const fs::path folder = FsPath(dialog.GetPath());
-    CopyReplacing(FsPath(SelectedPath()), folder / "layout.sav");
-    if (CopyFolderFiles((fs::current_path() / "viewer").string(), folder.string()))
+    const bool layoutCopied = CopyReplacing(FsPath(SelectedPath()), folder / "layout.sav");
+    // "layout.sav" of a package is the chosen layout: one left in the viewer
+    // folder (a package once made there) never replaces it. And a package
+    // whose layout could not be copied holds an older one: no word of success.
+    if (CopyFolderFiles((fs::current_path() / "viewer").string(), folder.string(), {"layout.sav"}) && layoutCopied)
         ShowInformation(owner, "ID_STRING_PTITLE", "ID_STRING_PTEXT");
 }

@@ -1,6 +1,7 @@
 // File operations (see FileOperations.h).
 #include "FileOperations.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -50,8 +51,10 @@ struct Entry {
 };
 
 // The entries to copy, listed before anything is written so that the copy
-// never meets its own output. A folder equivalent to skip is not entered.
-bool ListEntries(const fs::path& source, const fs::path& skip, std::vector<Entry>& entries)
+// never meets its own output. A folder equivalent to skip is not entered, and
+// entries of source itself named in leaveOut are left out.
+bool ListEntries(const fs::path& source, const fs::path& skip, const std::vector<std::string>& leaveOut,
+                 std::vector<Entry>& entries)
 {
     std::error_code ec;
     fs::recursive_directory_iterator it(source, ec);
@@ -62,6 +65,11 @@ bool ListEntries(const fs::path& source, const fs::path& skip, std::vector<Entry
         if (ec)
             return false;
         const fs::directory_entry& entry = *it;
+        if (it.depth() == 0 &&
+            std::find(leaveOut.begin(), leaveOut.end(), entry.path().filename().string()) != leaveOut.end()) {
+            it.disable_recursion_pending();
+            continue;
+        }
         std::error_code kindError;
         const bool link = fs::is_symlink(entry.symlink_status(kindError));
         const fs::file_status target = entry.status(kindError);  // through a link
@@ -85,7 +93,8 @@ bool ListEntries(const fs::path& source, const fs::path& skip, std::vector<Entry
 
 }  // namespace
 
-bool CopyFolderFiles(const std::string& sourceFolder, const std::string& destinationFolder)
+bool CopyFolderFiles(const std::string& sourceFolder, const std::string& destinationFolder,
+                     const std::vector<std::string>& leaveOut)
 {
     std::error_code ec;
     if (sourceFolder.empty() || destinationFolder.empty() || !fs::is_directory(sourceFolder, ec))
@@ -99,7 +108,7 @@ bool CopyFolderFiles(const std::string& sourceFolder, const std::string& destina
         return true;  // the files are already there
 
     std::vector<Entry> entries;
-    bool ok = ListEntries(source, destination, entries);
+    bool ok = ListEntries(source, destination, leaveOut, entries);
     for (const Entry& entry : entries) {
         const fs::path target = destination / entry.relative;
         std::error_code copyError;

@@ -1,6 +1,7 @@
 #pragma once
 // File operations of the Windows shell and of the process, on std::filesystem.
 #include <string>
+#include <vector>
 #include "WinTypes.h"
 
 // true when a file or folder exists at path (a symbolic link counts by its
@@ -21,7 +22,10 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
 // all: a copy cut short keeps the old file. Symbolic links to folders and
 // special files (pipes, devices, sockets) are left out. When the destination
 // lies inside the source it is not copied into itself; when both are the same
-// folder nothing is done. true when every entry was copied; false when the
-// source is not a folder, the destination cannot be made, or any entry failed
-// (the others are still copied).
-bool CopyFolderFiles(const std::string& sourceFolder, const std::string& destinationFolder);
+// folder nothing is done. Entries of the source folder itself named in
+// leaveOut are not copied (nor what a folder of that name holds). true when
+// every entry was copied; false when the source is not a folder, the
+// destination cannot be made, or any entry failed (the others are still
+// copied).
+bool CopyFolderFiles(const std::string& sourceFolder, const std::string& destinationFolder,
+                     const std::vector<std::string>& leaveOut = {});

@@ -4,9 +4,11 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "layouts/DataPaths.h"
 #include "layouts/LayoutLoadRequest.h"
 #include "platform/Shutdown.h"
+#include "platform/gui/PaintedShow.h"
 #include "platform/gui/WindowCalls.h"
 #include "remote/FrameRateLog.h"
 #include "wall/CustomEvents.h"
@@ -61,8 +64,12 @@ wxFrame* ShowLayoutBanner(const std::string& fileName)
     text->SetFont(wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
     text->SetForegroundColour(*wxWHITE);
     text->SetBackgroundColour(red);
-    banner->Show();
-    banner->Update();
+    // An empty sizer keeps the text where it is placed: a frame's only child
+    // otherwise fills the frame.
+    banner->SetSizer(new wxBoxSizer(wxVERTICAL));
+    // The load that follows holds this thread: the banner is on the screen,
+    // painted with its text, before it starts.
+    ShowPaintedNow(banner, std::chrono::milliseconds(1000));
     return banner;
 }
 

@@ -1,6 +1,7 @@
 #include "PaintedShow.h"
 
 #include <X11/Xlib.h>
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
@@ -37,6 +38,43 @@ bool PixelOf(Display* display, Window window, const wxColour& colour, unsigned l
         return false;
     *pixel = wanted.pixel;
     return true;
+}
+
+// The toolkit's own drawing of the window's children (texts in their fonts
+// and colours), made at once onto the window on the server: GTK draws a
+// window on the first expose its event loop handles, which a blocked caller
+// never does. Behind them is the server's fill of the window's background.
+void DrawChildrenNow(wxTopLevelWindow* window, Display* display, Window xid)
+{
+    GtkWidget* widget = window->GetHandle();
+    XWindowAttributes attributes;
+    if (!widget || !XGetWindowAttributes(display, xid, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+        return;
+    // Sized now at the size the window has on the server, as the next layout
+    // pass would size them: that pass runs in the event loop, after the caller
+    // (which is also when the toolkit learns that size).
+    gtk_widget_get_preferred_size(widget, nullptr, nullptr);
+    GtkAllocation allocation = {0, 0, attributes.width, attributes.height};
+    gtk_widget_size_allocate(widget, &allocation);
+
+    cairo_surface_t* surface =
+        cairo_xlib_surface_create(display, xid, attributes.visual, attributes.width, attributes.height);
+    cairo_t* cr = cairo_create(surface);
+    // Each child where the program placed it; what a child holds is drawn
+    // with it.
+    for (wxWindow* child : window->GetChildren()) {
+        GtkWidget* childWidget = child->GetHandle();
+        if (!childWidget || !child->IsShown() || child->IsTopLevel())
+            continue;
+        const wxPoint at = child->GetPosition();
+        cairo_save(cr);
+        cairo_translate(cr, at.x, at.y);
+        gtk_widget_draw(childWidget, cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace
@@ -76,6 +114,7 @@ void ShowPaintedNow(wxTopLevelWindow* window, std::chrono::milliseconds mapWait)
         XFillRectangle(display, xid, gc, 0, 0, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
         XFreeGC(display, gc);
     }
+    DrawChildrenNow(window, display, xid);
     window->Update();
     gdk_display_flush(gdkDisplay);
     XSync(display, False);

@@ -8,6 +8,7 @@ class wxTopLevelWindow;
 
 // Shows the window filled with its background colour, and returns once the X
 // server has it mapped (waiting at most mapWait for a window manager to map
-// it) and painted. The server also fills whatever of it is uncovered later,
-// while the toolkit cannot paint.
+// it) and painted, its children (texts) included. The server also fills
+// whatever of it is uncovered later with the background, while the toolkit
+// cannot paint.
 void ShowPaintedNow(wxTopLevelWindow* window, std::chrono::milliseconds mapWait);

@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "OperatorSession.h"
 #include "ProgramRun.h"
 #include "X11Windows.h"
+#include "tests/support/CallLogReader.h"
 #include "tests/support/SimulatedWall.h"
 
 namespace fs = std::filesystem;
@@ -159,5 +161,74 @@ TEST_F(CommandLineRun, LoadRestoresWithTheMainWindowHiddenAndTheRatesGoToTheLog)
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
+
+class LayoutTestBanner : public OperatorTestUnderManagers {};
+
+// Each test tick shows the layout's file name before its load, which holds the
+// GUI thread (the wall's first call of the restore is held here long enough
+// to look at the screen on a busy machine): on the screen meanwhile, the
+// banner is red with the name in white.
+TEST_P(LayoutTestBanner, StandsPaintedWithTheFileNameWhileTheLoadRuns)
+{
+    if (WindowManager()) {
+        ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+    }
+    const std::string layouts = run.DataDir() + "/Kestrova/Panoply-Manager/Layouts";
+    fs::create_directories(layouts);
+    // Away from the banner's corner.
+    std::ofstream(layouts + "/a-first.sav") << "0 1000 600 320 240 0 0 0 0\n";
+    std::ofstream(layouts + "/b-second.sav") << "1 1400 600 320 240 0 0 0 0\n";
+    ProgramOptions options;
+    options.wallConfig = TestWallPath("default-like.ini");
+    options.arguments = {"/test", "3"};
+    std::string error;
+    ASSERT_TRUE(run.Start(options, &error)) << error;
+    // The first tick's load, at once; the second comes three seconds after it.
+    ASSERT_TRUE(WaitFor([&] { return !CallsNamed(run.WallLog(), "AttachStream").empty(); }, 20s)) << Report();
+    ASSERT_TRUE(run.SendWallCommand("delay ClearOutputBoardFrameBuffers 15000"));
+    const std::size_t clears = CallsNamed(run.WallLog(), "ClearOutputBoardFrameBuffers").size();
+
+    TopWindow banner;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                if (w.title == "Input" && w.width == 400 && w.height == 75) {
+                    banner = w;
+                    return true;
+                }
+            return false;
+        },
+        15s))
+        << "no banner; " << Report();
+    std::string why;
+    auto painted = [&] {
+        TempDir folder;
+        Shell("import -window root -depth 8 ppm:" + folder.File("root.ppm") + " 2>/dev/null");
+        const Picture shot = ReadPpm(folder.File("root.ppm"));
+        if (!shot.Ok())
+            return false;
+        int red = 0, white = 0, other = 0;
+        for (int y = banner.y; y < banner.y + banner.height; ++y)
+            for (int x = banner.x; x < banner.x + banner.width; ++x) {
+                const PatternColour c = shot.At(x, y);
+                if (c.r == 255 && c.g == 0 && c.b == 0)
+                    ++red;
+                else if (c.r > 240 && c.g > 240 && c.b > 240)
+                    ++white;
+                else if (c.r < 200)  // neither red, white nor the blend of the two at the letters' edges
+                    ++other;
+            }
+        why = "red " + std::to_string(red) + ", white " + std::to_string(white) + ", other " + std::to_string(other);
+        return red > 400 * 75 / 2 && white > 200 && other == 0;
+    };
+    const bool shown = WaitFor(painted, 3s);
+    ASSERT_EQ(CallsNamed(run.WallLog(), "ClearOutputBoardFrameBuffers").size(), clears)
+        << "the load ended too soon to look";
+    EXPECT_TRUE(shown) << why << " at " << banner.x << "," << banner.y;
+    run.SendWallCommand("delay ClearOutputBoardFrameBuffers 0");
+    run.Kill();
+}
+
+INSTANTIATE_UNDER_MANAGERS(LayoutTestBanner);
 
 }  // namespace

@@ -414,6 +414,51 @@ TEST_F(LayoutPanelsTest, PackageCopiesTheLayoutAndTheWholeViewer)
         EXPECT_EQ(ReadAll(folder + "/" + file), ReadAll(Work("viewer/") + file)) << file;
 }
 
+// A package made once into the viewer folder itself leaves a "layout.sav"
+// there; packaging into a folder that holds an older package then gives the
+// chosen layout, the current viewer, and the word of success only when the
+// chosen layout is in it.
+TEST_F(LayoutPanelsTest, PackageOverAnOlderPackageHoldsTheChosenLayout)
+{
+    WriteAll(LayoutPath("Hall"), OneWindow(1));
+    WriteAll(LayoutPath("Lobby"), OneWindow(2));
+    WriteAll(LayoutPath("Stage"), OneWindow(3));
+    const std::string older = TestFile("older");
+    WriteAll(older + "/layout.sav", OneWindow(0));
+    WriteAll(older + "/layout-viewer.html", "old viewer");
+    Run([&] { RestorePanel().Show(); });
+    modals.answer = wxID_OK;
+
+    Select("ID_LOAD_LISTBOX", "Hall");
+    modals.path = Work("viewer");
+    Run([&] { RestorePanel().Package(); });
+    ASSERT_EQ(ReadAll(Work("viewer/layout.sav")), OneWindow(1));
+
+    struct Case {
+        const char* layout;
+        bool removedMeanwhile;  // its file gone after the list was filled
+        std::string packaged;   // what "layout.sav" then holds
+        bool success;
+    };
+    const Case cases[] = {
+        {"Lobby", false, OneWindow(2), true},
+        // Nothing to copy: the layout packaged before stays, and no word of success.
+        {"Stage", true, OneWindow(2), false},
+    };
+    for (const Case& c : cases) {
+        if (c.removedMeanwhile)
+            fs::remove(LayoutPath(c.layout));
+        Select("ID_LOAD_LISTBOX", c.layout);
+        modals.path = older;
+        modals.shown.clear();
+        Run([&] { RestorePanel().Package(); });
+        EXPECT_EQ(ReadAll(older + "/layout.sav"), c.packaged) << c.layout;
+        EXPECT_EQ(ReadAll(older + "/layout-viewer.html"), ReadAll(Work("viewer/layout-viewer.html"))) << c.layout;
+        EXPECT_EQ(LastBox() == std::make_pair(Label("ID_STRING_PTITLE"), Label("ID_STRING_PTEXT")), c.success)
+            << c.layout;
+    }
+}
+
 TEST_F(LayoutPanelsTest, ImportExportAndPackageCutShortByAFullDiskKeepTheOldFiles)
 {
     // Sources larger than what the disk takes, old files of known contents.

@@ -18,6 +18,7 @@
 #include "layouts/LayoutLoadRequest.h"
 #include "remote/LayoutTestMode.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/ScreenArea.h"
 #include "wall/CustomEvents.h"
 #include "wall/StreamFrame.h"
 #include "wall/WallState.h"
@@ -55,6 +56,36 @@ std::size_t Count(const std::string& text, const std::string& part)
     return n;
 }
 
+// What the screen shows in the banner's place, counted by colour.
+struct ScreenColours {
+    bool read = false;
+    int red = 0;    // the banner's own red
+    int white = 0;  // the text's white
+    int dark = 0;   // black, or anything dark: nothing painted
+    wxRect whiteBounds;
+};
+
+// The screen in the area, counted by colour.
+ScreenColours ColoursOnScreen(const wxRect& area)
+{
+    ScreenColours colours;
+    const ScreenArea screen = ReadScreenArea(area);
+    colours.read = !screen.pixels.empty();
+    for (int y = 0; colours.read && y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const wxColour& c = screen.At(x, y);
+            if (c == wxColour(255, 0, 0)) {
+                ++colours.red;
+            } else if (c.Red() > 240 && c.Green() > 240 && c.Blue() > 240) {
+                colours.whiteBounds =
+                    colours.white++ == 0 ? wxRect(x, y, 1, 1) : colours.whiteBounds.Union(wxRect(x, y, 1, 1));
+            } else if (c.Red() < 100 && c.Green() < 100 && c.Blue() < 100) {
+                ++colours.dark;
+            }
+        }
+    return colours;
+}
+
 // The banner as the load found it.
 struct SeenBanner {
     bool found = false;
@@ -66,6 +97,7 @@ struct SeenBanner {
     wxColour foreground;
     wxColour background;
     bool taskbarEntry = true;
+    ScreenColours screen;
 };
 
 // Looks at the screen when the test timer's load arrives, then lets the load run.
@@ -98,6 +130,7 @@ private:
                     banner.foreground = text->GetForegroundColour();
                     banner.background = text->GetBackgroundColour();
                     banner.taskbarEntry = !window->HasFlag(wxFRAME_NO_TASKBAR);
+                    banner.screen = ColoursOnScreen(wxRect(window->GetPosition(), window->GetSize()));
                 }
         }
         return banner;
@@ -185,6 +218,14 @@ TEST_F(LayoutTestRun, EachLoadShowsTheFileNameOnARedBannerForOneTick)
     EXPECT_EQ(banner.foreground, *wxWHITE);
     EXPECT_EQ(banner.background, wxColour(255, 0, 0));
     EXPECT_FALSE(banner.taskbarEntry);
+    // On the screen before the load: red, with the name in white from the
+    // text's corner on; no part of it left unpainted.
+    ASSERT_TRUE(banner.screen.read);
+    EXPECT_GT(banner.screen.red, 400 * 75 / 2);
+    EXPECT_GT(banner.screen.white, 200);
+    EXPECT_EQ(banner.screen.dark, 0);
+    EXPECT_GE(banner.screen.whiteBounds.x, 10);
+    EXPECT_GE(banner.screen.whiteBounds.y, 5);
     // Gone after its tick.
     PumpEvents();
     for (wxWindow* window : wxTopLevelWindows)
