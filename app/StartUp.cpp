@@ -70,10 +70,10 @@ void TearDown()
 
 // Forgets the sizes measured while the file was read, before the controls
 // had their fonts, so that the next layout measures them anew. Fields that
-// take typed text keep theirs: the toolkit measures such a field from the
-// place its text has in the field as last laid out, so every new measure of a
-// laid-out field comes out taller than the one before, and the page would
-// drift at each showing. Their size does not depend on the fonts of labels.
+// take typed text keep theirs: GTK measures such a field from the height it
+// was last laid out at, so each new measure of a field on the screen comes out
+// taller than the one before and the page would drift at every showing; and a
+// field's size does not wait for the fonts of the labels.
 void ForgetBestSizes(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren()) {

@@ -4,18 +4,23 @@
 // and a measure that depends on what the last layout gave would make the
 // page drift a little more at every showing.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/tsFrame.h"
+#include "panels/CameraPanelRules.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainWindowFixture.h"
@@ -192,6 +197,137 @@ TEST_F(PanelShowingsTest, EveryPageLooksTheSameEachTimeItIsShown)
             c.back();
             LetItSettle();
         }
+    }
+}
+
+// The camera panel's controls in the order the page holds them, each with its place.
+std::vector<std::pair<std::string, Place>> CameraPlaces()
+{
+    std::map<const wxWindow*, Place> byWindow;
+    CollectPlaces(g_cameraPanel, g_cameraPanel, byWindow);
+    std::vector<std::pair<std::string, Place>> places;
+    std::function<void(const wxWindow*)> walk = [&](const wxWindow* window) {
+        for (const wxWindow* child : window->GetChildren()) {
+            places.emplace_back(NameOf(child), byWindow[child]);
+            walk(child);
+        }
+    };
+    walk(g_cameraPanel);
+    return places;
+}
+
+wxRect PlaceOf(const char* name) { return RectOnPage(FindControl<wxWindow>(name), g_cameraPanel); }
+
+// The box of the page's camera settings, in page coordinates.
+wxRect CameraBox()
+{
+    for (const wxWindow* child : g_cameraPanel->GetChildren())
+        if (dynamic_cast<const wxStaticBox*>(child) && child->GetLabel() == "Camera")
+            return RectOnPage(child, g_cameraPanel);
+    return wxRect();
+}
+
+constexpr int kRtspInput = 0;
+constexpr int kAxisInput = 1;
+
+// The cameras of tests/walls/camera-layouts.ini, attached as the panel's add
+// button attaches them: an RTSP camera to one input, an Axis camera that
+// logs in to the other.
+void AttachCameras()
+{
+    CameraRecord rtsp;
+    std::memset(&rtsp, 0, sizeof rtsp);
+    rtsp.type = CAMERA_RTSP;
+    std::strcpy(rtsp.rtsp, "rtsp://10.20.0.40/stream1");
+    rtsp.format = FORMAT_H264;
+    ASSERT_TRUE(g_vwAPI->AttachCameraEx(kRtspInput, &rtsp));
+    CameraRecord axis;
+    std::memset(&axis, 0, sizeof axis);
+    axis.type = CAMERA_AXIS;
+    axis.ip = 0x150AA8C0;  // 192.168.10.21
+    axis.port = 554;
+    axis.format = FORMAT_H264;
+    axis.protocol = 369;
+    std::strcpy(axis.user, "viewer");
+    std::strcpy(axis.password, "wall-secret-17");
+    ASSERT_TRUE(g_vwAPI->AttachCameraEx(kAxisInput, &axis));
+}
+
+// The stream menu's "IP Decoder Configuration" for an input of tests/walls/camera-layouts.ini.
+void ShowCameraOf(int input)
+{
+    GetStreamMenuActions()->ShowDecoderConfiguration(input, g_vwAPI->GetStreamRecord(input), DecoderTexts{});
+}
+
+const char* const kLoginRows[] = {"ID_TEXT_CHANNEL",  "ID_CAMERA_CHANNEL", "ID_TEXT_PORT",     "ID_CAMERA_PORT",
+                                  "ID_TEXT_USERNAME", "ID_USERNAME",       "ID_TEXT_PASSWORD", "ID_PASSWORD"};
+
+TEST_F(PanelShowingsTest, TheCameraRowsComeBackWhereTheFirstLayoutPutsThemAfterTheRtspLayout)
+{
+    // Where the rows stand when the panel is first shown with a camera that logs in.
+    ASSERT_TRUE(StartOnWall("camera-layouts.ini"));
+    ASSERT_NO_FATAL_FAILURE(AttachCameras());
+    ShowCameraOf(kAxisInput);
+    ASSERT_EQ(ControlText("ID_USERNAME"), "viewer");
+    LetItSettle();
+    const std::vector<std::pair<std::string, Place>> first = CameraPlaces();
+    const wxRect port = PlaceOf("ID_CAMERA_PORT"), address = PlaceOf("ID_CAMERA_IP");
+    for (const char* field : {"ID_USERNAME", "ID_PASSWORD"})
+        EXPECT_TRUE(CameraBox().Contains(PlaceOf(field))) << field << " lies outside the camera box";
+    EXPECT_EQ(address.height, port.height);
+    Stop();
+
+    struct Way {
+        const char* name;
+        std::function<void()> toLogin;
+    };
+    const Way ways[] = {
+        {"Axis chosen by hand",
+         [this] {
+             Choose("ID_CAMERA_MANUFACTURER", FindControl<wxChoice>("ID_CAMERA_MANUFACTURER")->FindString("Axis"));
+         }},
+        {"an Axis input's decoder configuration", [] { ShowCameraOf(kAxisInput); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(StartOnWall("camera-layouts.ini"));
+        ASSERT_NO_FATAL_FAILURE(AttachCameras());
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round + 1));
+            // The RTSP layout: the login rows hidden, the address as long as
+            // address and port were, every other control in its place.
+            ShowCameraOf(kRtspInput);
+            LetItSettle();
+            EXPECT_EQ(ControlText("ID_TEXT_IPADDRESS"), "RTSP Cmd: ");
+            std::set<std::string> rows;
+            for (const char* name : kLoginRows) {
+                EXPECT_FALSE(FindControl<wxWindow>(name)->IsShown()) << name;
+                rows.insert(NameOf(FindControl<wxWindow>(name)));
+            }
+            EXPECT_EQ(PlaceOf("ID_CAMERA_IP"),
+                      wxRect(address.GetLeftTop(), wxPoint(port.GetRight(), address.GetBottom())));
+            rows.insert(NameOf(FindControl<wxWindow>("ID_CAMERA_IP")));
+            rows.insert(NameOf(FindControl<wxWindow>("ID_TEXT_IPADDRESS")));
+            const std::vector<std::pair<std::string, Place>> rtsp = CameraPlaces();
+            ASSERT_EQ(rtsp.size(), first.size());
+            for (std::size_t i = 0; i < first.size(); ++i) {
+                if (rows.count(first[i].first))
+                    continue;
+                EXPECT_EQ(Describe(rtsp[i].second.rect), Describe(first[i].second.rect)) << first[i].first;
+            }
+
+            way.toLogin();
+            LetItSettle();
+            EXPECT_EQ(ControlText("ID_TEXT_IPADDRESS"), "IP Address:");
+            const std::vector<std::pair<std::string, Place>> login = CameraPlaces();
+            ASSERT_EQ(login.size(), first.size());
+            for (std::size_t i = 0; i < first.size(); ++i) {
+                EXPECT_EQ(login[i].first, first[i].first);
+                EXPECT_EQ(Describe(login[i].second.rect), Describe(first[i].second.rect)) << first[i].first;
+                EXPECT_EQ(login[i].second.shown, first[i].second.shown) << first[i].first;
+            }
+        }
+        Stop();
     }
 }
 
