@@ -183,9 +183,9 @@ TEST_F(PanelShowingsTest, EveryPageLooksTheSameEachTimeItIsShown)
             ASSERT_TRUE(page->IsShown());
             std::map<const wxWindow*, Place> places;
             CollectPlaces(page, page, places);
+            ExpectNothingCoveredOrCut(page);
             if (showing == 0) {
                 first = places;
-                ExpectNothingCoveredOrCut(page);
             } else {
                 std::string moved;
                 for (const auto& [control, place] : places)
