@@ -154,10 +154,6 @@ void CameraPanel::SetCameraAddressMode(bool rtsp)
             control->Show(true);
         SetText(m_addressLabel, "IP Address:");
     }
-    // The page's layout keeps the room of the hidden rows, so it moves no
-    // other control; it gives the rows shown again the places it gave them
-    // first, whichever layout the page had while they were hidden.
-    m_panel->Layout();
     m_panel->Refresh(true);
     m_panel->Update();
 }
