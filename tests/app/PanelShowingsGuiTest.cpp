@@ -8,8 +8,6 @@
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
-#include <wx/stattext.h>
-#include <wx/xrc/xmlres.h>
 
 #include <chrono>
 #include <cstring>
