@@ -69,11 +69,16 @@ void TearDown()
 }
 
 // Forgets the sizes measured while the file was read, before the controls
-// had their fonts, so that the next layout measures them anew.
+// had their fonts, so that the next layout measures them anew. Fields that
+// take typed text keep theirs: GTK measures such a field from the height it
+// was last laid out at, so each new measure of a field on the screen comes out
+// taller than the one before and the page would drift at every showing; and a
+// field's size does not wait for the fonts of the labels.
 void ForgetBestSizes(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren()) {
-        child->InvalidateBestSize();
+        if (!dynamic_cast<wxTextEntry*>(child))
+            child->InvalidateBestSize();
         ForgetBestSizes(child);
     }
 }
