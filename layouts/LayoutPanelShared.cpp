@@ -23,10 +23,10 @@ void ShowInformation(wxWindow* parent, const char* caption, const char* text)
     wxMessageBox(StringLabel(text), StringLabel(caption), wxOK | wxICON_INFORMATION, parent);
 }
 
-void ShowFileFailure(wxWindow* parent, const char* headline, const char* step, const std::string& path, int error)
+void ShowFileFailure(wxWindow* parent, const char* headline, const std::string& path, int error)
 {
-    const wxString text = StringLabel(headline) + "\n\n" + StringLabel(step) + "\n" + FileNameText(path) + "\n\n" +
-                          wxString::FromUTF8(std::strerror(error));
+    const wxString text =
+        StringLabel(headline) + "\n\n" + FileNameText(path) + ": " + wxString::FromUTF8(std::strerror(error));
     wxMessageBox(text, StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR, parent);
 }
 

@@ -20,9 +20,9 @@ std::filesystem::path FsPath(const wxString& name);
 void ShowInformation(wxWindow* parent, const char* caption, const char* text);
 
 // Tells the operator that a file operation failed, in an error box over the
-// parent: the headline ("ID_STRING_..."), then what failed: the step
-// ("ID_STRING_..."), the path (bytes) and the system's reason for error.
-void ShowFileFailure(wxWindow* parent, const char* headline, const char* step, const std::string& path, int error);
+// parent: the headline ("ID_STRING_..."), then what failed: the file or
+// folder (a path of bytes) and the system's reason for error.
+void ShowFileFailure(wxWindow* parent, const char* headline, const std::string& path, int error);
 
 // Creates the Layouts folder with its missing parents, as a save and an
 // import need it; false with the system's error number when there is no

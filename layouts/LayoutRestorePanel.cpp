@@ -34,15 +34,11 @@ bool CopyReplacing(const fs::path& source, const fs::path& target)
 
 // The same for the operator's import and export: a copy that fails is told,
 // with the file that could not be read or written and why.
-void CopyTelling(wxWindow* owner, const char* headline, const std::string& source, const std::string& target)
+void CopyTelling(wxWindow* owner, const std::string& source, const std::string& target)
 {
     CopyFailure failure;
-    if (CopyFileReplacing(source, target, &failure))
-        return;
-    if (failure.reading)
-        ShowFileFailure(owner, headline, "ID_STRING_READ_FAILED", source, failure.error);
-    else
-        ShowFileFailure(owner, headline, "ID_STRING_WRITE_FAILED", target, failure.error);
+    if (!CopyFileReplacing(source, target, &failure))
+        ShowFileFailure(owner, "ID_STRING_COPY_FAILED", failure.reading ? source : target, failure.error);
 }
 
 }  // namespace
@@ -98,10 +94,9 @@ void LayoutRestorePanel::Import()
     // A fresh install has no Layouts folder yet: it is made as a save makes it.
     int error = 0;
     if (!MakeLayoutsFolder(error))
-        ShowFileFailure(owner, "ID_STRING_IMPORT_FAILED", "ID_STRING_FOLDER_FAILED", ProgramLayoutsFolder(), error);
+        ShowFileFailure(owner, "ID_STRING_COPY_FAILED", ProgramLayoutsFolder(), error);
     else
-        CopyTelling(owner, "ID_STRING_IMPORT_FAILED", FsPath(chosen).string(),
-                    FsPath(ProgramLayoutPath(chosen.GetName())).string());
+        CopyTelling(owner, FsPath(chosen).string(), FsPath(ProgramLayoutPath(chosen.GetName())).string());
     FillWithLayoutNames(m_list);
     m_load->Enable(!m_list->IsEmpty());
 }
@@ -114,7 +109,7 @@ void LayoutRestorePanel::Export()
                         wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    CopyTelling(m_panel->GetParent(), "ID_STRING_EXPORT_FAILED", SelectedPath(), FsPath(dialog.GetPath()).string());
+    CopyTelling(m_panel->GetParent(), SelectedPath(), FsPath(dialog.GetPath()).string());
 }
 
 void LayoutRestorePanel::Package()

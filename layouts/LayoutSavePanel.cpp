@@ -60,11 +60,11 @@ void LayoutSavePanel::Save()
     // told what failed; the panel and the typed name stay for another try.
     int error = 0;
     if (!MakeLayoutsFolder(error)) {
-        ShowFileFailure(owner, "ID_STRING_SAVE_FAILED", "ID_STRING_FOLDER_FAILED", ProgramLayoutsFolder(), error);
+        ShowFileFailure(owner, "ID_STRING_SAVE_FAILED", ProgramLayoutsFolder(), error);
         return;
     }
     if (!WriteLayoutFile(path.string(), windows, &error)) {
-        ShowFileFailure(owner, "ID_STRING_SAVE_FAILED", "ID_STRING_WRITE_FAILED", path.string(), error);
+        ShowFileFailure(owner, "ID_STRING_SAVE_FAILED", path.string(), error);
         return;
     }
     ShowInformation(owner, "ID_STRING_SAVE", "ID_STRING_SAVED");

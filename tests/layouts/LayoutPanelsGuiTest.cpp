@@ -148,12 +148,10 @@ protected:
     }
 
     // The error box of a failed file operation: what the operator asked for,
-    // the step that failed with its file, and the system's reason.
-    std::pair<std::string, std::string> FailureBox(const char* headline, const char* step, const std::string& path,
-                                                   int error) const
+    // the file or folder that failed, and the system's reason.
+    std::pair<std::string, std::string> FailureBox(const char* headline, const std::string& path, int error) const
     {
-        return {Label("ID_STRING_ERROR"),
-                Label(headline) + "\n\n" + Label(step) + "\n" + path + "\n\n" + std::strerror(error)};
+        return {Label("ID_STRING_ERROR"), Label(headline) + "\n\n" + path + ": " + std::strerror(error)};
     }
 
     // A click on the asynchronous box, which flips it.
@@ -262,7 +260,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         Run([&] { SavePanel().Save(); });
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
-        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", "ID_STRING_WRITE_FAILED", LayoutPath("Full"), EFBIG));
+        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", LayoutPath("Full"), EFBIG));
         EXPECT_FALSE(fs::exists(LayoutPath("Full")));
         EXPECT_EQ(TypedName(), "Full");
         EXPECT_TRUE(savePage->IsShown());
@@ -274,7 +272,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         modals.shown.clear();
         TypeName("Nowhere");
         Run([&] { SavePanel().Save(); });
-        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", "ID_STRING_FOLDER_FAILED", LayoutsDir(), ENOTDIR));
+        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", LayoutsDir(), ENOTDIR));
         EXPECT_EQ(ReadAll(LayoutsDir()), "not a folder");
         EXPECT_TRUE(savePage->IsShown());
     }
@@ -287,8 +285,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         TypeName("Locked");
         Run([&] { SavePanel().Save(); });
         chmod(LayoutsDir().c_str(), 0755);
-        EXPECT_EQ(LastBox(),
-                  FailureBox("ID_STRING_SAVE_FAILED", "ID_STRING_WRITE_FAILED", LayoutPath("Locked"), EACCES));
+        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", LayoutPath("Locked"), EACCES));
         EXPECT_FALSE(fs::exists(LayoutPath("Locked")));
     }
 }
@@ -429,13 +426,13 @@ TEST_F(LayoutPanelsTest, ImportAndExportThatFailSayWhatFailedAndWhy)
              modals.path = chosen;
              onAFullDisk([&] { Run([&] { RestorePanel().Import(); }); });
          },
-         FailureBox("ID_STRING_IMPORT_FAILED", "ID_STRING_WRITE_FAILED", LayoutPath("Hall"), EFBIG)},
+         FailureBox("ID_STRING_COPY_FAILED", LayoutPath("Hall"), EFBIG)},
         {"an export onto a full disk",
          [&] {
              modals.path = exported;
              onAFullDisk([&] { Run([&] { RestorePanel().Export(); }); });
          },
-         FailureBox("ID_STRING_EXPORT_FAILED", "ID_STRING_WRITE_FAILED", exported, EFBIG)},
+         FailureBox("ID_STRING_COPY_FAILED", exported, EFBIG)},
         {"an import with a file where the Layouts folder should be",
          [&] {
              fs::remove_all(LayoutsDir());
@@ -443,7 +440,7 @@ TEST_F(LayoutPanelsTest, ImportAndExportThatFailSayWhatFailedAndWhy)
              modals.path = chosen;
              Run([&] { RestorePanel().Import(); });
          },
-         FailureBox("ID_STRING_IMPORT_FAILED", "ID_STRING_FOLDER_FAILED", LayoutsDir(), ENOTDIR)},
+         FailureBox("ID_STRING_COPY_FAILED", LayoutsDir(), ENOTDIR)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
