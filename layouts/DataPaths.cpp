@@ -93,9 +93,11 @@ std::string ProgramLayoutFile(const std::string& name) { return ProgramLayoutsEn
 
 std::string ProgramLayoutsEntry(const std::string& fileName)
 {
-    const std::string folder = ProgramLayoutsFolder();
-    // No folder at all (the data folder unknown): the working folder's "Layouts".
-    return folder.empty() || folder.back() == '/' ? folder + fileName : folder + "/" + fileName;
+    // Joined as text: the file name is never taken as a path of its own.
+    std::string folder = ProgramLayoutsFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + fileName;
 }
 
 bool FillWithLayoutNames(wxItemContainer* list)
