@@ -153,8 +153,10 @@ public:
     LayoutDeletePanel& GetDeletePanel() { return *m_deletePanel; }
 
     // Replaces the open stream windows by those of a layout file
-    // (app/tsFrameLayouts.cpp).
+    // (app/tsFrameLayouts.cpp): a path of text, or of the file system's bytes
+    // (a layout name need not be UTF-8).
     void RestoreLayout(const wxString& path);
+    void RestoreLayout(const std::string& path);
 
     // Save, restore and delete panels (app/tsFrameLayouts.cpp).
     void OnShowSave(wxCommandEvent& event);

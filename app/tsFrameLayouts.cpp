@@ -22,7 +22,9 @@ wxFileName tsFrame::GetLayoutPath(const wxString& name) const { return ProgramLa
 
 bool tsFrame::FillLayoutList(wxItemContainer* list) { return FillWithLayoutNames(list); }
 
-void tsFrame::RestoreLayout(const wxString& path)
+void tsFrame::RestoreLayout(const wxString& path) { RestoreLayout(path.utf8_string()); }
+
+void tsFrame::RestoreLayout(const std::string& path)
 {
     RestoreLayoutFile(path, m_restorePanel->ShowsWindows(), m_frameRates->LogFile(),
                       [this](bool keepDetection) { RefreshInputList(keepDetection); });

@@ -34,7 +34,22 @@ wxFileName ProgramImagesDir();   // the data folder's "Images"
 wxFileName ProgramLayoutsDir();  // the data folder's "Layouts"
 wxFileName ProgramLayoutPath(const wxString& name);
 
+// Layout names and file names are bytes, as the folder or a peer gives them,
+// and need not be UTF-8. These paths take them unchanged, in the file
+// system's bytes: the Layouts folder, the file of a layout name (+ ".sav")
+// and a file of the folder by its whole file name.
+std::string ProgramLayoutsFolder();
+std::string ProgramLayoutFile(const std::string& name);
+std::string ProgramLayoutsEntry(const std::string& fileName);
+
+// A name's text to show: its UTF-8, or Latin-1 when it is not UTF-8.
+wxString FileNameText(const std::string& name);
+
 // Refills the list with the names of the layouts of ProgramLayoutsDir() and
 // selects the first; false (list empty) when there is no list or the Layouts
-// folder is missing or unreadable.
+// folder is missing or unreadable. Each entry keeps its name's bytes beside
+// the text it shows.
 bool FillWithLayoutNames(wxItemContainer* list);
+// The bytes of the name selected in a list that FillWithLayoutNames filled
+// (of another list: its text as UTF-8); "" when none is selected.
+std::string SelectedLayoutName(const wxItemContainer* list);

@@ -34,9 +34,11 @@ LayoutWindowEntry EntryForWindow(const StreamFrame& window)
         return entry;
 
     const StreamRecord record = g_vwAPI->GetStreamRecord(input);
-    entry.decimation = record.decimation;
-    entry.prescaleX = record.prescaleWidth;
-    entry.prescaleY = record.prescaleHeight;
+    // A setting that is off is written as 0: clearing it keeps its value in
+    // the record, and a restore would switch it on again.
+    entry.decimation = (record.settings & SETTING_DECIMATION) ? record.decimation : 0;
+    entry.prescaleX = (record.settings & SETTING_PRESCALE_X) ? record.prescaleWidth : 0;
+    entry.prescaleY = (record.settings & SETTING_PRESCALE_Y) ? record.prescaleHeight : 0;
     entry.brightness = record.brightness;
     entry.contrast = record.contrast;
     entry.saturation = record.saturation;

@@ -35,7 +35,7 @@ void LayoutDeletePanel::DeleteSelected()
     if (answer == wxYES) {
         std::error_code error;
         // Only a file goes: a folder that happens to end in ".sav" stays.
-        const fs::path path = FsPath(ProgramLayoutPath(m_list->GetStringSelection()));
+        const fs::path path = ProgramLayoutFile(SelectedLayoutName(m_list));
         if (!fs::is_directory(fs::symlink_status(path, error)))
             fs::remove(path, error);
         FillList();

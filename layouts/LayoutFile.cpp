@@ -480,11 +480,14 @@ std::string FormatLayout(const std::vector<LayoutWindowEntry>& windows)
     return out;
 }
 
-bool WriteLayoutFile(const std::string& path, const std::vector<LayoutWindowEntry>& windows)
+bool WriteLayoutFile(const std::string& path, const std::vector<LayoutWindowEntry>& windows, int* error)
 {
     // Written whole under a temporary name and renamed over the path: a crash
     // or a full disk part way leaves whatever was there before. Only a regular
     // file is replaced (a FIFO or a folder at the path is refused).
     ReplacingFile file(path);
-    return file.Write(FormatLayout(windows)) && file.Commit();
+    const bool written = file.Write(FormatLayout(windows)) && file.Commit();
+    if (error)
+        *error = written ? 0 : file.Error();
+    return written;
 }

@@ -107,5 +107,6 @@ std::string FormatLayout(const std::vector<LayoutWindowEntry>& windows);
 // Writes FormatLayout(windows) as the file at path, creating or replacing it
 // only once it is written whole and flushed (a new file gets 0666 less the
 // umask, a replaced one keeps its permissions). false on any failure, and
-// then the path holds what it held before and no temporary file is left.
-bool WriteLayoutFile(const std::string& path, const std::vector<LayoutWindowEntry>& windows);
+// then the path holds what it held before and no temporary file is left;
+// error (when given) gets the system's error number of the failure.
+bool WriteLayoutFile(const std::string& path, const std::vector<LayoutWindowEntry>& windows, int* error = nullptr);

@@ -107,17 +107,20 @@ void RestoreWindow(vwAPIClass& wall, LayoutForm form, const LayoutWindowEntry& e
 
 }  // namespace
 
-void RestoreLayoutFile(const wxString& path, bool show, wxFile& log,
+void RestoreLayoutFile(const std::string& path, bool show, wxFile& log,
                        const std::function<void(bool keepDetection)>& refreshInputList)
 {
     if (!g_vwAPI)
         return;
     vwAPIClass& wall = *g_vwAPI;
-    if (log.IsOpened())
-        log.Write(wxString::Format("%s Loading layout %s\r\n", wxDateTime::Now().Format("%c"), path), wxConvUTF8);
+    if (log.IsOpened()) {
+        // The path as its bytes are: a name that is not UTF-8 is logged too.
+        const std::string line = wxDateTime::Now().Format("%c").utf8_string() + " Loading layout " + path + "\r\n";
+        log.Write(line.data(), line.size());
+    }
     wall.ClearOutputBoardFrameBuffers();
 
-    auto reader = std::make_unique<LayoutReader>(path.utf8_string());
+    auto reader = std::make_unique<LayoutReader>(path);
     CloseAllStreamWindows();
     const bool opened = reader->IsOpen();
     const unsigned inputs = wall.GetStreamCount();

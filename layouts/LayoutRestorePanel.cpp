@@ -32,6 +32,15 @@ bool CopyReplacing(const fs::path& source, const fs::path& target)
     return CopyFileReplacing(source.string(), target.string());
 }
 
+// The same for the operator's import and export: a copy that fails is told,
+// with the file that could not be read or written and why.
+void CopyTelling(wxWindow* owner, const std::string& source, const std::string& target)
+{
+    CopyFailure failure;
+    if (!CopyFileReplacing(source, target, &failure))
+        ShowFileFailure(owner, "ID_STRING_COPY_FAILED", failure.reading ? source : target, failure.error);
+}
+
 }  // namespace
 
 LayoutRestorePanel::LayoutRestorePanel(wxPanel* panel, wxPanel* menu)
@@ -53,26 +62,21 @@ void LayoutRestorePanel::ChooseAsyncShowingWindows()
 
 void LayoutRestorePanel::Show() { OpenLayoutListPanel(m_panel, m_menu, m_list, m_load); }
 
-wxString LayoutRestorePanel::PathToLoad() const
+std::string LayoutRestorePanel::PathToLoad() const
 {
     if (!g_loadLayoutRequest)
         return SelectedPath();
-    const wxString fileName = wxString::FromUTF8(LayoutFileNamePart(RequestedLayoutFileName()));
-    wxFileName file(ProgramLayoutsDir());
-    file.SetFullName(fileName);
-    return file.GetFullPath();
+    // The name's bytes as received: they need not be UTF-8.
+    return ProgramLayoutsEntry(LayoutFileNamePart(RequestedLayoutFileName()));
 }
 
 bool LayoutRestorePanel::ShowsWindows() const { return m_showWindow->GetValue(); }
 
 void LayoutRestorePanel::EnableShowWindows(bool enable) { m_showWindow->Enable(enable); }
 
-wxString LayoutRestorePanel::SelectedPath() const
-{
-    return ProgramLayoutPath(m_list->GetStringSelection()).GetFullPath();
-}
+std::string LayoutRestorePanel::SelectedPath() const { return ProgramLayoutFile(SelectedLayoutName(m_list)); }
 
-void LayoutRestorePanel::EditSelected() const { ShellExecuteOpen(SelectedPath().utf8_string()); }
+void LayoutRestorePanel::EditSelected() const { ShellExecuteOpen(SelectedPath()); }
 
 void LayoutRestorePanel::Import()
 {
@@ -87,8 +91,14 @@ void LayoutRestorePanel::Import()
         ShowInformation(owner, "ID_STRING_ERROR", "ID_STRING_SPACE");
         return;
     }
-    CopyReplacing(FsPath(chosen), FsPath(ProgramLayoutPath(chosen.GetName())));
+    // A fresh install has no Layouts folder yet: it is made as a save makes it.
+    int error = 0;
+    if (!MakeLayoutsFolder(error))
+        ShowFileFailure(owner, "ID_STRING_COPY_FAILED", ProgramLayoutsFolder(), error);
+    else
+        CopyTelling(owner, FsPath(chosen).string(), FsPath(ProgramLayoutPath(chosen.GetName())).string());
     FillWithLayoutNames(m_list);
+    m_load->Enable(!m_list->IsEmpty());
 }
 
 void LayoutRestorePanel::Export()
@@ -99,7 +109,7 @@ void LayoutRestorePanel::Export()
                         wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    CopyReplacing(FsPath(SelectedPath()), FsPath(dialog.GetPath()));
+    CopyTelling(m_panel->GetParent(), SelectedPath(), FsPath(dialog.GetPath()).string());
 }
 
 void LayoutRestorePanel::Package()
@@ -109,7 +119,7 @@ void LayoutRestorePanel::Package()
     if (dialog.ShowModal() != wxID_OK)
         return;
     const fs::path folder = FsPath(dialog.GetPath());
-    const bool layoutCopied = CopyReplacing(FsPath(SelectedPath()), folder / "layout.sav");
+    const bool layoutCopied = CopyReplacing(SelectedPath(), folder / "layout.sav");
     // "layout.sav" of a package is the chosen layout: one left in the viewer
     // folder (a package once made there) never replaces it. And a package
     // whose layout could not be copied holds an older one: no word of success.

@@ -3,6 +3,8 @@
 // options, and editing, importing, exporting and packaging the selected layout.
 #include <wx/string.h>
 
+#include <string>
+
 class wxButton;
 class wxCheckBox;
 class wxListBox;
@@ -16,9 +18,10 @@ public:
     // Shows the panel with the list filled afresh; the load button is the
     // default, enabled while there is a layout to load.
     void Show();
-    // The file a load takes: while a load by file name is pending, that file
-    // of the Layouts folder; else the selected layout ("" selects none).
-    wxString PathToLoad() const;
+    // The file a load takes, in the file system's bytes: while a load by file
+    // name is pending, that file of the Layouts folder; else the selected
+    // layout ("" selects none).
+    std::string PathToLoad() const;
     // The "show each window" option of a restore ("ID_RESTORE_SHOW_WINDOW").
     bool ShowsWindows() const;
     // The option can be set only while a batch-free restore is chosen.
@@ -29,16 +32,18 @@ public:
 
     // Opens the selected layout's file with the system's program for it.
     void EditSelected() const;
-    // Copies a chosen file into the Layouts folder under its own name (a name
-    // with a blank is refused) and refills the list.
+    // Copies a chosen file into the Layouts folder (made when missing) under
+    // its own name (a name with a blank is refused), refills the list and
+    // offers the load when it has a layout; a copy that fails is told.
     void Import();
-    // Copies the selected layout to a chosen file, replacing it.
+    // Copies the selected layout to a chosen file, replacing it; a copy that
+    // fails is told.
     void Export();
     // Copies the selected layout and the viewer into a chosen folder.
     void Package();
 
 private:
-    wxString SelectedPath() const;
+    std::string SelectedPath() const;
 
     wxPanel* m_panel;
     wxPanel* m_menu;

@@ -1,7 +1,6 @@
 #include "layouts/LayoutSavePanel.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -57,12 +56,15 @@ void LayoutSavePanel::Save()
         return;
     }
     const std::vector<LayoutWindowEntry> windows = EntriesForOpenWindows();
-    std::error_code error;
-    fs::create_directories(FsPath(ProgramLayoutsDir()), error);
     // A layout that was not written completely is gone, and the operator is
-    // told; the panel and the typed name stay for another try.
-    if (!fs::is_directory(FsPath(ProgramLayoutsDir()), error) || !WriteLayoutFile(path.string(), windows)) {
-        wxMessageBox(StringLabel("ID_STRING_SAVE_FAILED"), StringLabel("ID_STRING_ERROR"), wxOK | wxICON_ERROR, owner);
+    // told what failed; the panel and the typed name stay for another try.
+    int error = 0;
+    if (!MakeLayoutsFolder(error)) {
+        ShowFileFailure(owner, "ID_STRING_SAVE_FAILED", ProgramLayoutsFolder(), error);
+        return;
+    }
+    if (!WriteLayoutFile(path.string(), windows, &error)) {
+        ShowFileFailure(owner, "ID_STRING_SAVE_FAILED", path.string(), error);
         return;
     }
     ShowInformation(owner, "ID_STRING_SAVE", "ID_STRING_SAVED");

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,39 @@ namespace {
 // ".<name>.~<suffix>": hidden, and the suffix keeps the target's ending off
 // the end of the name.
 const char kTemporaryMark[] = ".~";
+
+// A file name holds at most this many bytes; the longest suffix has 25.
+constexpr std::size_t kNameLimit = 255;
+constexpr std::size_t kSuffixRoom = 32;
+// A name too long to take whole is cut to this many bytes and followed by a
+// digest of the whole, so the temporaries of two long names never match.
+constexpr std::size_t kCutName = 200;
+
+// FNV-1a: the same digest in every run, so a later run still knows the
+// temporaries an earlier one left.
+std::uint64_t NameDigest(const std::string& name)
+{
+    std::uint64_t digest = 1469598103934665603ull;
+    for (const unsigned char c : name) {
+        digest ^= c;
+        digest *= 1099511628211ull;
+    }
+    return digest;
+}
+
+// What every temporary name of the target name begins with: within the
+// limit whatever the target's length, a long name cut between characters.
+std::string TemporaryStem(const std::string& targetName)
+{
+    if (1 + targetName.size() + sizeof kTemporaryMark - 1 + kSuffixRoom <= kNameLimit)
+        return "." + targetName + kTemporaryMark;
+    std::size_t length = kCutName;
+    while (length > 0 && (static_cast<unsigned char>(targetName[length]) & 0xC0) == 0x80)
+        --length;
+    char digest[24];
+    std::snprintf(digest, sizeof digest, "~%016llx", static_cast<unsigned long long>(NameDigest(targetName)));
+    return "." + targetName.substr(0, length) + digest + kTemporaryMark;
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -80,20 +114,32 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
 ReplacingFile::ReplacingFile(const std::string& target) : m_target(ResolvedTarget(target))
 {
     struct stat existing;
-    if (stat(m_target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    if (stat(m_target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        m_error = S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
         return;
+    }
     const std::string name = fs::path(m_target).filename().string();
-    if (name.empty())
+    if (name.empty()) {
+        m_error = EISDIR;
         return;
-    const std::string stem = FolderOf(m_target) + "/." + name + kTemporaryMark;
+    }
+    // A target whose own name is too long is refused before a temporary
+    // that could never be renamed to it is written.
+    if (name.size() > kNameLimit) {
+        m_error = ENAMETOOLONG;
+        return;
+    }
+    const std::string stem = FolderOf(m_target) + "/" + TemporaryStem(name);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temporary = stem + UniqueSuffix();
         m_fd = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_error = errno;
         m_temporary.clear();
+    }
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
@@ -102,9 +148,17 @@ bool ReplacingFile::Write(const char* data, std::size_t size)
 {
     if (m_fd < 0 || m_failed)
         return false;
+    errno = 0;
     if (size > 0 && !WriteAll(m_fd, data, size))
-        m_failed = true;
+        Fail(errno != 0 ? errno : ENOSPC);  // a write of nothing: the disk is full
     return !m_failed;
+}
+
+void ReplacingFile::Fail(int error)
+{
+    if (!m_failed && m_error == 0)
+        m_error = error;
+    m_failed = true;
 }
 
 bool ReplacingFile::SetPermissions(unsigned mode)
@@ -112,7 +166,7 @@ bool ReplacingFile::SetPermissions(unsigned mode)
     if (m_fd < 0 || m_failed)
         return false;
     if (fchmod(m_fd, static_cast<mode_t>(mode & 07777)) != 0)
-        m_failed = true;
+        Fail(errno);
     m_permissionsSet = !m_failed;
     return !m_failed;
 }
@@ -126,13 +180,21 @@ bool ReplacingFile::Finish(bool replace)
     if (m_fd < 0)
         return false;
     bool ok = !m_failed;
+    // The first step that fails gives the reason.
+    auto step = [this, &ok](bool done) {
+        if (ok && !done)
+            m_error = errno;
+        ok = ok && done;
+    };
     struct stat old;
     if (ok && !m_permissionsSet && stat(m_target.c_str(), &old) == 0)
-        ok = fchmod(m_fd, old.st_mode & 07777) == 0;
-    ok = ok && fsync(m_fd) == 0;
-    ok = close(m_fd) == 0 && ok;
+        step(fchmod(m_fd, old.st_mode & 07777) == 0);
+    if (ok)
+        step(fsync(m_fd) == 0);
+    step(close(m_fd) == 0);
     m_fd = -1;
-    ok = ok && (replace ? rename(m_temporary.c_str(), m_target.c_str()) == 0 : RenameNoReplace(m_temporary, m_target));
+    if (ok)
+        step(replace ? rename(m_temporary.c_str(), m_target.c_str()) == 0 : RenameNoReplace(m_temporary, m_target));
     if (!ok) {
         unlink(m_temporary.c_str());
         m_temporary.clear();
@@ -155,37 +217,55 @@ void ReplacingFile::Discard()
     }
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& target)
+bool CopyFileReplacing(const std::string& source, const std::string& target, CopyFailure* failure)
 {
+    CopyFailure unused;
+    CopyFailure& why = failure ? *failure : unused;
+    why = CopyFailure();
+    auto failed = [&why](bool reading, int error) {
+        why.reading = reading;
+        why.error = error;
+        return false;
+    };
     std::error_code error;
     if (fs::equivalent(source, target, error))
         return true;
     // Without blocking, so that a FIFO at the source fails at once.
     const int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
-        return false;
+        return failed(true, errno);
     struct stat status;
-    bool ok = fstat(in, &status) == 0 && S_ISREG(status.st_mode);
+    const bool known = fstat(in, &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) {
+        const int reason = !known ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        close(in);
+        return failed(true, reason);
+    }
     ReplacingFile file(target);
-    ok = ok && file.SetPermissions(status.st_mode & 0777);
+    bool ok = file.SetPermissions(status.st_mode & 0777);
+    int readError = 0;
     char buffer[65536];
     while (ok) {
         const ssize_t n = read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = n == 0;
+            readError = n == 0 ? 0 : errno;
             break;
         }
         ok = file.Write(buffer, static_cast<std::size_t>(n));
     }
     close(in);
-    return ok && file.Commit();
+    if (readError != 0)
+        return failed(true, readError);
+    if (!ok || !file.Commit())
+        return failed(false, file.Error() != 0 ? file.Error() : EIO);
+    return true;
 }
 
 bool IsReplacingTemporaryOf(const std::string& fileName, const std::string& targetName)
 {
-    const std::string stem = "." + targetName + kTemporaryMark;
+    const std::string stem = TemporaryStem(targetName);
     return !targetName.empty() && fileName.size() > stem.size() && fileName.compare(0, stem.size(), stem) == 0;
 }
 

@@ -3,7 +3,8 @@
 // temporary name in the target's own folder, flushed to the disk and renamed
 // over the target by Commit. Until then, and whenever a step fails, the
 // target stays exactly as it was; a temporary name never ends in the target's
-// own ending, so folder listings that match endings never see one. A
+// own ending, so folder listings that match endings never see one, and it
+// stays within the file-name limit however long the target's name is. A
 // ReplacingFile that is destroyed without a successful Commit removes its
 // temporary file.
 #include <cstddef>
@@ -40,22 +41,35 @@ public:
     bool CommitNew();
     // Drops what was written: the temporary file is removed, the target kept.
     void Discard();
+    // The system's error number of the first step that failed (opening,
+    // writing, flushing, renaming); 0 while none has.
+    int Error() const { return m_error; }
 
 private:
     bool Finish(bool replace);
+    void Fail(int error);
 
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
     bool m_failed = false;
     bool m_permissionsSet = false;
+    int m_error = 0;
+};
+
+// Why a copy failed: the source could not be read (reading), or else the
+// target not written; error is the system's error number.
+struct CopyFailure {
+    bool reading = false;
+    int error = 0;
 };
 
 // A copy of the regular file source as the file at target, through a
 // ReplacingFile: a failure part way leaves the old target whole. The copy
 // takes the source's permissions (rwx bits), as a copy of a file does. A
-// source that is the target itself is left alone (true).
-bool CopyFileReplacing(const std::string& source, const std::string& target);
+// source that is the target itself is left alone (true). failure (when
+// given) says why a copy failed.
+bool CopyFileReplacing(const std::string& source, const std::string& target, CopyFailure* failure = nullptr);
 
 // true when fileName is the temporary name of some ReplacingFile of target
 // name targetName (both file names without a folder).

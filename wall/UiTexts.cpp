@@ -61,6 +61,7 @@ const std::vector<const char*>& UiTextNames()
         "ID_STRING_INVALID_SAVE_LAYOUT_NAME",
         "ID_STRING_SAVED",
         "ID_STRING_SAVE_FAILED",
+        "ID_STRING_COPY_FAILED",
         "ID_STRING_DEL",
         "ID_STRING_FILE",
         "ID_STRING_IMPORT",

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -23,6 +24,9 @@ namespace {
 using namespace std::chrono_literals;
 
 const char* const kLayoutName = "Evening";
+
+// The two prescale bits of a stream record's settings.
+constexpr std::int64_t kPrescaleBits = 0x300;
 
 // Windows of the simulated wall's default inputs 1 and 2 (ids 102 and 205),
 // clear of the centred main window.
@@ -59,15 +63,33 @@ std::vector<Geometry> SavedPlaces(const std::string& file)
     return places;
 }
 
+// The prescale sizes of each window section of a saved layout, in file order.
+std::vector<std::string> SavedPrescales(const std::string& file)
+{
+    std::vector<std::string> sizes;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("PrescaleX=", 0) == 0)
+            sizes.push_back(line.substr(10));
+        else if (line.rfind("PrescaleY=", 0) == 0 && !sizes.empty())
+            sizes.back() += "x" + line.substr(10);
+    }
+    return sizes;
+}
+
 // Parameter: with a window manager.
 class LayoutRoundTripTest : public OperatorTestUnderManagers {
 protected:
-    // Clicks the main menu's button that shows the picture file of the working folder.
-    void ClickMenuButton(const std::string& picture)
+    // Clicks the main window's button that shows the picture file of the
+    // working folder; the picture must go (the main menu is left, or the
+    // button shows another). margin: pixels of the picture's edges left out
+    // of the search, where a focused button draws its focus ring.
+    void ClickPictureButton(const std::string& picture, int margin = 0)
     {
         const Picture button = [&] {
             TempDir folder;
-            Shell("convert '" + run.WorkDir() + "/" + picture + "' -depth 8 ppm:" + folder.File("button.ppm"));
+            Shell("convert '" + run.WorkDir() + "/" + picture + "' -shave " + std::to_string(margin) + "x" +
+                  std::to_string(margin) + " -depth 8 ppm:" + folder.File("button.ppm"));
             return ReadPpm(folder.File("button.ppm"));
         }();
         ASSERT_TRUE(button.Ok()) << picture;
@@ -80,7 +102,7 @@ protected:
         const Geometry client = XwininfoGeometry(main.id);
         ASSERT_TRUE(ClickAt(client.x + x + button.width / 2, client.y + y + button.height / 2));
         ASSERT_TRUE(WaitFor([&] { return !Find(Capture(main.id), button, &x, &y); }, 5s))
-            << "the main menu is still shown after a click on " << picture << "; " << Report();
+            << "the picture is still shown after a click on it: " << picture << "; " << Report();
     }
 
     // Answers the message box of that caption with Return.
@@ -103,6 +125,17 @@ protected:
         return places;
     }
 
+    // The settings of each SetStream from the call with index `from` on, by id.
+    std::map<std::string, std::vector<std::int64_t>> SentSettings(std::size_t from)
+    {
+        std::map<std::string, std::vector<std::int64_t>> sent;
+        const std::vector<LoggedCall> calls = run.WallLog();
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].name == "SetStream")
+                sent[calls[i].Arg("id")].push_back(calls[i].Num("settings"));
+        return sent;
+    }
+
     // The ids that AttachStream was called with from the call with index `from` on.
     std::vector<std::string> AttachedIds(std::size_t from)
     {
@@ -122,6 +155,12 @@ TEST_P(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     for (const PlannedWindow& window : kWindows) {
         TopWindow added;
         AddStreamWindow(window.input, window.place.x, window.place.y, window.place.width, window.place.height, &added);
+        // Dynamic prescale switched on and off again: prescale is off, though
+        // each input keeps the size it had.
+        if (&window == &kWindows[1]) {
+            ClickPictureButton("dynamicoff.png", 4);
+            ClickPictureButton("dynamicon.png", 4);
+        }
         ClickBackButton();
         planned["Input " + std::to_string(window.input)] = window.place;
     }
@@ -129,7 +168,7 @@ TEST_P(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
         << "the windows do not stand where typed; " << Report();
 
     // The save panel: its name field comes first, Enter saves.
-    ClickMenuButton("save.png");
+    ClickPictureButton("save.png");
     Xdotool("windowfocus --sync " + std::to_string(main.id));
     Keys("Tab");
     Xdotool(std::string("type --delay 30 ") + kLayoutName);
@@ -138,6 +177,7 @@ TEST_P(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     const std::string file = run.DataDir() + "/Kestrova/Panoply-Manager/Layouts/" + kLayoutName + ".sav";
     ASSERT_TRUE(FileExists(file)) << Report();
     EXPECT_EQ(SavedPlaces(file), (std::vector<Geometry>{kWindows[0].place, kWindows[1].place})) << ReadTextFile(file);
+    EXPECT_EQ(SavedPrescales(file), (std::vector<std::string>{"0x0", "0x0"})) << "prescale is off";
 
     // Every window closed, as the window manager's close does.
     for (const PlannedWindow& window : kWindows)
@@ -148,13 +188,17 @@ TEST_P(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     // The restore panel lists the layout, selected; "Load" comes after the list.
     const std::size_t mark = run.WallLog().size();
     ClickBackButton();
-    ClickMenuButton("restore.png");
+    ClickPictureButton("restore.png");
     Xdotool("windowfocus --sync " + std::to_string(main.id));
     Keys("Tab", 2);
     Keys("Return");
     EXPECT_TRUE(WaitFor([&] { return StreamWindowPlaces() == planned; }, 10s))
         << "the restored windows differ; " << Report();
     EXPECT_EQ(AttachedIds(mark), (std::vector<std::string>{kWindows[0].id, kWindows[1].id}));
+    // The restore leaves prescale off.
+    for (const auto& [id, settings] : SentSettings(mark))
+        for (const std::int64_t sent : settings)
+            EXPECT_EQ(sent & kPrescaleBits, 0) << "SetStream of " << id << " with settings " << std::hex << sent;
 
     CloseProgram();
 }

@@ -203,6 +203,22 @@ TEST_F(RemoteControlTest, LayoutsAreUploadedLoadedAndDeleted)
     EXPECT_FALSE(FileExists(LayoutsDir() + "/remote.sav"));
     EXPECT_TRUE(fs::is_directory(LayoutsDir()));
     EXPECT_TRUE(Exchange(serverPort, Ints({kListLayouts})).empty());
+
+    // A name that is not UTF-8 (Latin-1) reaches its file as the bytes it came as.
+    const std::string latin1 = "caf\xe9";
+    EXPECT_EQ(Values(Exchange(serverPort, Ints({kUpload}) + Name(latin1) + Ints({1, 300, 200, 400, 300, 0, 0, 0, 0}))),
+              (std::vector<std::int32_t>{1}));
+    ASSERT_TRUE(FileExists(LayoutsDir() + "/" + latin1 + ".sav"));
+    const Bytes entries = Exchange(serverPort, Ints({kListLayouts}));
+    ASSERT_EQ(entries.size(), 104u);
+    EXPECT_EQ(Bytes(entries.begin() + 4, entries.end()), Name(latin1));
+    EXPECT_EQ(Values(Exchange(serverPort, Ints({kLoad}) + Name(latin1 + ".sav"))), (std::vector<std::int32_t>{1}));
+    const std::vector<std::int32_t> restored = Values(Exchange(serverPort, Ints({kListWindows})));
+    ASSERT_EQ(restored.size(), 10u) << "the layout's one window";
+    EXPECT_EQ(restored[0], 1);
+    EXPECT_EQ(restored[3], 400);
+    EXPECT_TRUE(Exchange(serverPort, Ints({kDelete}) + Name(latin1 + ".sav")).empty());
+    EXPECT_FALSE(FileExists(LayoutsDir() + "/" + latin1 + ".sav"));
 }
 
 TEST_F(RemoteControlTest, SnapshotIsTheInfoThenAJpegOfThePreviewSize)

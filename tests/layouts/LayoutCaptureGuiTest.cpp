@@ -51,7 +51,12 @@ TEST_F(LayoutCaptureGuiTest, WindowValuesComeFromTheWindowAndItsInput)
     EXPECT_EQ(a.height, outer.height);
     EXPECT_EQ(a.border, 1) << "borderless";
     EXPECT_EQ(a.decimation, Record(kGraphics).decimation);
-    EXPECT_EQ(a.prescaleX, Record(kGraphics).prescaleWidth);
+    // The second window asked for no prescale: it is off, the record keeps
+    // its old size, and off is written as 0.
+    EXPECT_EQ(Record(kGraphics).settings & SETTING_PRESCALE_MASK, 0u);
+    EXPECT_EQ(Record(kGraphics).prescaleWidth, 800);
+    EXPECT_EQ(a.prescaleX, 0);
+    EXPECT_EQ(a.prescaleY, 0);
     EXPECT_EQ(a.brightness, 140);
     EXPECT_EQ(a.hue, -5);
     EXPECT_EQ(a.cropLeft, 0);

@@ -15,7 +15,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -145,6 +147,13 @@ protected:
         return {modals.shown.back().caption, modals.shown.back().message};
     }
 
+    // The error box of a failed file operation: what the operator asked for,
+    // the file or folder that failed, and the system's reason.
+    std::pair<std::string, std::string> FailureBox(const char* headline, const std::string& path, int error) const
+    {
+        return {Label("ID_STRING_ERROR"), Label(headline) + "\n\n" + path + ": " + std::strerror(error)};
+    }
+
     // A click on the asynchronous box, which flips it.
     void ClickAsyncBox()
     {
@@ -238,8 +247,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
     OpenStreamWindow(PlacedWindowSpec(1, wxPoint(100, 100), wxSize(400, 300)));
     fs::create_directories(LayoutsDir());
     Run([&] { SavePanel().Show(); });
-    const auto failed = std::make_pair(Label("ID_STRING_ERROR"), Label("ID_STRING_SAVE_FAILED"));
-    ASSERT_FALSE(failed.second.empty());
+    ASSERT_FALSE(Label("ID_STRING_SAVE_FAILED").empty());
     {
         // The disk fills up after a few bytes: the writes fail part way.
         void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -252,7 +260,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         Run([&] { SavePanel().Save(); });
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
-        EXPECT_EQ(LastBox(), failed);
+        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", LayoutPath("Full"), EFBIG));
         EXPECT_FALSE(fs::exists(LayoutPath("Full")));
         EXPECT_EQ(TypedName(), "Full");
         EXPECT_TRUE(savePage->IsShown());
@@ -264,7 +272,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         modals.shown.clear();
         TypeName("Nowhere");
         Run([&] { SavePanel().Save(); });
-        EXPECT_EQ(LastBox(), failed);
+        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", LayoutsDir(), ENOTDIR));
         EXPECT_EQ(ReadAll(LayoutsDir()), "not a folder");
         EXPECT_TRUE(savePage->IsShown());
     }
@@ -277,7 +285,7 @@ TEST_F(LayoutPanelsTest, SaveThatCannotWriteLeavesNoFileAndSaysSo)
         TypeName("Locked");
         Run([&] { SavePanel().Save(); });
         chmod(LayoutsDir().c_str(), 0755);
-        EXPECT_EQ(LastBox(), failed);
+        EXPECT_EQ(LastBox(), FailureBox("ID_STRING_SAVE_FAILED", LayoutPath("Locked"), EACCES));
         EXPECT_FALSE(fs::exists(LayoutPath("Locked")));
     }
 }
@@ -365,6 +373,151 @@ TEST_F(LayoutPanelsTest, ImportRefusesBlanksAndReplacesALayoutOfTheSameName)
     modals.path = LayoutPath("Wall");
     Run([&] { RestorePanel().Import(); });
     EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(1));
+}
+
+TEST_F(LayoutPanelsTest, ImportIntoAFreshInstallMakesTheFolderAndOffersTheLoad)
+{
+    const std::string chosen = TestFile("outside/Wall.txt");
+    WriteAll(chosen, OneWindow(1));
+    ASSERT_FALSE(fs::exists(LayoutsDir()));
+    Run([&] { RestorePanel().Show(); });
+    EXPECT_FALSE(Enabled("ID_LOAD"));
+    modals.answer = wxID_OK;
+    modals.path = chosen;
+    Run([&] { RestorePanel().Import(); });
+    EXPECT_EQ(ReadAll(LayoutPath("Wall")), OneWindow(1));
+    EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), std::vector<std::string>{"Wall"});
+    EXPECT_EQ(FindControl<wxListBox>("ID_LOAD_LISTBOX")->GetSelection(), 0);
+    EXPECT_TRUE(Enabled("ID_LOAD")) << "the list has a layout to load";
+    EXPECT_EQ(RestorePanel().PathToLoad(), LayoutPath("Wall"));
+}
+
+TEST_F(LayoutPanelsTest, ImportAndExportThatFailSayWhatFailedAndWhy)
+{
+    std::string large;
+    while (large.size() < 20000)
+        large += OneWindow(0);
+    WriteAll(LayoutPath("Big"), large);
+    const std::string chosen = TestFile("outside/Hall.txt");
+    WriteAll(chosen, large);
+    const std::string exported = TestFile("exported.sav");
+    Run([&] { RestorePanel().Show(); });
+    modals.answer = wxID_OK;
+    // The disk fills up after a few kilobytes.
+    auto onAFullDisk = [](const std::function<void()>& act) {
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        act();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::pair<std::string, std::string> box;
+    };
+    const Case cases[] = {
+        {"an import onto a full disk",
+         [&] {
+             modals.path = chosen;
+             onAFullDisk([&] { Run([&] { RestorePanel().Import(); }); });
+         },
+         FailureBox("ID_STRING_COPY_FAILED", LayoutPath("Hall"), EFBIG)},
+        {"an export onto a full disk",
+         [&] {
+             modals.path = exported;
+             onAFullDisk([&] { Run([&] { RestorePanel().Export(); }); });
+         },
+         FailureBox("ID_STRING_COPY_FAILED", exported, EFBIG)},
+        {"an import with a file where the Layouts folder should be",
+         [&] {
+             fs::remove_all(LayoutsDir());
+             WriteAll(LayoutsDir(), "not a folder");
+             modals.path = chosen;
+             Run([&] { RestorePanel().Import(); });
+         },
+         FailureBox("ID_STRING_COPY_FAILED", LayoutsDir(), ENOTDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modals.shown.clear();
+        c.act();
+        ASSERT_EQ(modals.shown.size(), 2u) << "the file dialog, then the box";
+        EXPECT_EQ(modals.shown.back().style & wxICON_ERROR, wxICON_ERROR);
+        EXPECT_EQ(LastBox(), c.box);
+    }
+    EXPECT_FALSE(fs::exists(exported));
+    EXPECT_EQ(ReadAll(LayoutsDir()), "not a folder");
+}
+
+// A name of 80 three-byte characters: its file name has 244 bytes, and every
+// temporary name of it must still fit in a file name's 255.
+TEST_F(LayoutPanelsTest, ALongLegalNameIsSavedImportedAndExported)
+{
+    std::string name;
+    for (int i = 0; i < 80; ++i)
+        name += "\xe2\x82\xac";
+    OpenStreamWindow(PlacedWindowSpec(1, wxPoint(100, 100), wxSize(400, 300)));
+    PumpEvents();
+    Run([&] { SavePanel().Show(); });
+    TypeName(name);
+    Run([&] { SavePanel().Save(); });
+    EXPECT_EQ(LastBox(), std::make_pair(Label("ID_STRING_SAVE"), Label("ID_STRING_SAVED")));
+    EXPECT_NE(ReadAll(LayoutPath(name)).find("WindowCount=1\n"), std::string::npos);
+    fs::remove(LayoutPath(name));
+
+    const std::string chosen = TestFile("outside/" + name + ".txt");
+    WriteAll(chosen, OneWindow(2));
+    Run([&] { RestorePanel().Show(); });
+    modals.answer = wxID_OK;
+    modals.path = chosen;
+    modals.shown.clear();
+    Run([&] { RestorePanel().Import(); });
+    EXPECT_EQ(modals.shown.size(), 1u) << "no failure: " << LastBox().second;
+    EXPECT_EQ(ReadAll(LayoutPath(name)), OneWindow(2));
+    EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), std::vector<std::string>{name});
+
+    const std::string exported = TestFile(name + ".sav");
+    modals.path = exported;
+    modals.shown.clear();
+    Run([&] { RestorePanel().Export(); });
+    EXPECT_EQ(modals.shown.size(), 1u) << "no failure: " << LastBox().second;
+    EXPECT_EQ(ReadAll(exported), OneWindow(2));
+}
+
+// Names in the folder are bytes: one in Latin-1 beside the same word in
+// UTF-8 shows the same text, and each entry still acts on its own file.
+TEST_F(LayoutPanelsTest, AListedNameThatIsNotUtf8ActsOnItsOwnFile)
+{
+    const std::string latin1 = "caf\xe9";
+    const std::string utf8 = "caf\xc3\xa9";
+    WriteAll(LayoutsDir() + "/" + latin1 + ".sav", OneWindow(0));
+    WriteAll(LayoutsDir() + "/" + utf8 + ".sav", OneWindow(1));
+    Run([&] { RestorePanel().Show(); });
+    EXPECT_EQ(ListEntries("ID_LOAD_LISTBOX"), (std::vector<std::string>{utf8, utf8})) << "both shown as café";
+    wxListBox* restoreList = FindControl<wxListBox>("ID_LOAD_LISTBOX");
+    for (int entry : {0, 1}) {
+        restoreList->SetSelection(entry);
+        EXPECT_EQ(RestorePanel().PathToLoad(), LayoutsDir() + "/" + (entry == 0 ? utf8 : latin1) + ".sav");
+    }
+    const std::string exported = TestFile("exported.sav");
+    modals.answer = wxID_OK;
+    modals.path = exported;
+    Run([&] { RestorePanel().Export(); });
+    EXPECT_EQ(ReadAll(exported), OneWindow(0)) << "the Latin-1 layout's file";
+    Leave(restorePage);
+
+    Run([&] { DeletePanel().Show(); });
+    FindControl<wxListBox>("ID_DEL_LISTBOX")->SetSelection(1);
+    modals.answer = wxID_YES;
+    Run([&] { DeletePanel().DeleteSelected(); });
+    EXPECT_FALSE(fs::exists(LayoutsDir() + "/" + latin1 + ".sav"));
+    EXPECT_EQ(ReadAll(LayoutsDir() + "/" + utf8 + ".sav"), OneWindow(1));
+    EXPECT_EQ(ListEntries("ID_DEL_LISTBOX"), std::vector<std::string>{utf8});
 }
 
 TEST_F(LayoutPanelsTest, ExportCopiesTheSelectedLayoutOverAChosenFile)
@@ -570,6 +723,26 @@ TEST_F(LayoutPanelsWiringTest, LoadTakesTheSelectionOrTheRequestedFileFromTheLay
     RequestLayoutLoad("../Outside.sav");
     g_mainFrame->ProcessWindowEvent(load);
     EXPECT_TRUE(g_frameList.IsEmpty());
+}
+
+TEST_F(LayoutPanelsWiringTest, LoadsOfNamesThatAreNotUtf8RestoreTheirFiles)
+{
+    WriteAll(LayoutsDir() + "/caf\xe9.sav", OneWindow(2));
+    WriteAll(LayoutsDir() + "/h\xf4tel.sav", OneWindow(3) + OneWindow(1));
+    auto inputs = [] {
+        std::vector<std::uint32_t> open;
+        for (StreamFrame* frame : g_frameList)
+            open.push_back(frame->m_input);
+        return open;
+    };
+    Click("ID_RESTORE");
+    Click("ID_LOAD", g_restorePanel);
+    EXPECT_EQ(inputs(), std::vector<std::uint32_t>{2}) << "the selected café";
+
+    RequestLayoutLoad("h\xf4tel.sav");
+    wxCommandEvent load(tsEVT_LOAD_LAYOUT, 0);
+    g_mainFrame->ProcessWindowEvent(load);
+    EXPECT_EQ(inputs(), (std::vector<std::uint32_t>{3, 1})) << "the requested hôtel";
 }
 
 TEST_F(LayoutPanelsTest, AsynchronousRestoreEnablesTheShowWindowBoxAndKeepsItsState)

@@ -5,6 +5,7 @@
 // test and move-test modes.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/textctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -355,6 +356,57 @@ TEST_F(LayoutRestoreTest, Version20AppliesCalibrationAndLeavesTheAskedVisibility
         EXPECT_EQ(Description(1), "Hall");
         EXPECT_EQ(Description(0), "");
     }
+}
+
+// A setting switched on and off again keeps its value in the stream record;
+// a save and a restore must not switch it back on. Input 0 had dynamic
+// prescale and a frame rate, both switched off (the create panel's box, a
+// cleared statistics cell); input 1 keeps both.
+TEST_F(LayoutRestoreTest, PrescaleAndDecimationSwitchedOffStayOffThroughASaveAndARestore)
+{
+    StreamWindowSpec switchedOff = PlacedWindowSpec(0, wxPoint(0, 0), wxSize(640, 360));
+    switchedOff.frameRate = 25;
+    OpenStreamWindow(switchedOff);
+    StreamWindowSpec kept = PlacedWindowSpec(1, wxPoint(700, 0), wxSize(400, 300));
+    kept.frameRate = 30;
+    OpenStreamWindow(kept);
+    PumpEvents();
+    g_vwAPI->SetAutoPrescale(true);
+    ASSERT_EQ(Record(0).settings & SETTING_PRESCALE_MASK, SETTING_PRESCALE_MASK);
+    g_vwAPI->SetAutoPrescale(false);
+    g_vwAPI->ClearDecimation(0);
+    g_vwAPI->SetPrescale(1, 800, 600);
+    ASSERT_EQ(Record(0).prescaleWidth, 640) << "cleared, the value stays";
+    ASSERT_EQ(Record(0).decimation, 25);
+
+    Click("ID_SAVE");
+    FindControl<wxTextCtrl>("ID_SAVE_INPUT")->ChangeValue("Evening");
+    Click("ID_DONE_SAVE", g_savePanel);
+    const std::string path = g_mainFrame->GetLayoutPath("Evening").GetFullPath().utf8_string();
+    std::ifstream in(path);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t second = file.find("[Window2]");
+    ASSERT_NE(second, std::string::npos) << file;
+    const std::string first = file.substr(0, second);
+    EXPECT_NE(first.find("\nDecimation=0\nPrescaleX=0\nPrescaleY=0\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\nDecimation=30\nPrescaleX=800\nPrescaleY=600\n", second), std::string::npos) << file;
+
+    SetShowWindow(false);
+    const std::size_t mark = Mark();
+    g_mainFrame->RestoreLayout(wxString::FromUTF8(path));
+    PumpEvents();
+    std::int64_t lastOf502 = -1;
+    for (const LoggedCall& call : CallsFrom(mark)) {
+        if (call.name != "SetStream")
+            continue;
+        if (call.Arg("id") == "501")
+            EXPECT_EQ(call.Num("settings") & (SETTING_PRESCALE_MASK | SETTING_DECIMATION), 0) << call.Arg("settings");
+        else if (call.Arg("id") == "502")
+            lastOf502 = call.Num("settings");
+    }
+    EXPECT_EQ(lastOf502 & (SETTING_PRESCALE_MASK | SETTING_DECIMATION), SETTING_PRESCALE_MASK | SETTING_DECIMATION);
+    EXPECT_EQ(Record(1).prescaleWidth, 800);
+    EXPECT_EQ(Record(1).decimation, 30);
 }
 
 TEST_F(LayoutRestoreTest, HeaderlessFileGivesWindowsWithoutDescriptionsOrSettings)

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -233,6 +235,90 @@ TEST_F(ReplacingFileTest, PermissionsSetBeforeTheWriteHoldForTheTemporaryAndTheF
     ASSERT_TRUE(CopyFileReplacing(source.string(), target.string()));
     EXPECT_EQ(Contents(target), "copied");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
+// n characters of three bytes each ("ä" is two, "€" three).
+std::string Euros(std::size_t n)
+{
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i)
+        text += "\xe2\x82\xac";
+    return text;
+}
+
+TEST_F(ReplacingFileTest, EveryNameWithinTheLimitIsWrittenAndItsLeftTemporaryFound)
+{
+    // The names that the temporary's mark and suffix would push past the
+    // 255 bytes of a file name, and one that is just short enough to be
+    // taken whole.
+    const std::string names[] = {"Lobby.sav", std::string(220, 'a') + ".sav", Euros(80) + ".sav",
+                                 std::string(251, 'b') + ".sav"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const fs::path path = fs::path(folder.Path()) / name;
+        Put(path, "old");
+        ReplacingFile file(path.string());
+        ASSERT_TRUE(file.IsOpen()) << std::strerror(file.Error());
+        ASSERT_TRUE(file.Write("new"));
+        ASSERT_TRUE(file.Commit()) << std::strerror(file.Error());
+        EXPECT_EQ(Contents(path), "new");
+        EXPECT_TRUE(CopyFileReplacing(path.string(), (fs::path(folder.Path()) / ("copy" + name.substr(4))).string()));
+
+        // A writer killed before its commit leaves a temporary that the
+        // clean-up knows as this file's.
+        ASSERT_EQ(InChild([&] {
+                      ReplacingFile killed(path.string());
+                      killed.Write("half");
+                      raise(SIGKILL);
+                      return 0;
+                  }),
+                  -SIGKILL);
+        std::vector<std::string> left;
+        for (const std::string& entry : Names(folder.Path()))
+            if (IsReplacingTemporaryOf(entry, name))
+                left.push_back(entry);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_LE(left[0].size(), 255u);
+        EXPECT_EQ(RemoveLeftTemporaries(path.string()), 1);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+    }
+    // Two long names alike in their first 200 bytes keep their temporaries apart.
+    const std::string a = std::string(230, 'c') + "a.sav";
+    const std::string b = std::string(230, 'c') + "b.sav";
+    ReplacingFile writingA((fs::path(folder.Path()) / a).string());
+    ASSERT_TRUE(writingA.IsOpen());
+    EXPECT_EQ(RemoveLeftTemporaries((fs::path(folder.Path()) / b).string()), 0);
+    EXPECT_EQ(Names(folder.Path()).size(), 1u);
+}
+
+TEST_F(ReplacingFileTest, AFailureTellsTheSystemsReason)
+{
+    ReplacingFile tooLong((fs::path(folder.Path()) / (std::string(252, 'x') + ".sav")).string());
+    EXPECT_FALSE(tooLong.IsOpen());
+    EXPECT_EQ(tooLong.Error(), ENAMETOOLONG);
+    ReplacingFile nowhere((fs::path(folder.Path()) / "missing" / "Layout.sav").string());
+    EXPECT_EQ(nowhere.Error(), ENOENT);
+    EXPECT_EQ(ReplacingFile(folder.Path()).Error(), EISDIR);
+
+    const int full = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ReplacingFile file(target.string());
+        file.Write(std::string(100000, 'n'));
+        return file.Commit() ? 0 : file.Error();
+    });
+    EXPECT_EQ(full, EFBIG);
+
+    CopyFailure failure;
+    EXPECT_FALSE(CopyFileReplacing((fs::path(folder.Path()) / "absent").string(), target.string(), &failure));
+    EXPECT_TRUE(failure.reading);
+    EXPECT_EQ(failure.error, ENOENT);
+    Put(target, "source");
+    EXPECT_FALSE(CopyFileReplacing(target.string(), (fs::path(folder.Path()) / "missing" / "copy").string(), &failure));
+    EXPECT_FALSE(failure.reading);
+    EXPECT_EQ(failure.error, ENOENT);
 }
 
 }  // namespace
