@@ -143,9 +143,12 @@ bool ReadFrame(GdkWindow* window, wxTopLevelWindow::DecorSize* frame)
 // frame it knows already and changes nothing.
 gboolean OnFrameReport(GtkWidget* widget, GdkEvent* event, gpointer)
 {
+    // Every event of the window comes here: the cheapest test first.
+    if (!IsFrameReport(event))
+        return FALSE;
     OuterWatch* watch = WatchOf(widget);
     wxTopLevelWindow::DecorSize frame;
-    if (!watch || !watch->armed || !IsFrameReport(event) || !ReadFrame(event->property.window, &frame))
+    if (!watch || !watch->armed || !ReadFrame(event->property.window, &frame))
         return FALSE;
     wxTopLevelWindow* window = watch->window;
     const wxTopLevelWindow::DecorSize& known = window->m_decorSize;
