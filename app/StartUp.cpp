@@ -243,8 +243,11 @@ bool LoadUserInterfaceFile()
 
 bool ShowSplash()
 {
-    g_splashFrame =
-        new wxFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(400, 300), wxSTAY_ON_TOP, "frame");
+    // Stay-on-top only: neither caption nor border, which the toolkit gives
+    // any frame that does not decline them.
+    g_splashFrame = new wxFrame(nullptr, wxID_ANY, "Kestrova", wxPoint(20, 20), wxSize(400, 300),
+                                wxSTAY_ON_TOP | wxBORDER_NONE, "frame");
+    PrepareFrame(g_splashFrame);
     g_splashPanel = LoadPanel(g_splashFrame, "SplashFunc");
     if (!g_splashPanel) {
         ReportFault(wxString::Format("the panel \"SplashFunc\" is missing from %s", kUserInterfaceFile));

@@ -263,6 +263,10 @@ void StreamFrame::OnChar(wxKeyEvent& event)
     SetSize(x, y, w, h, wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
     m_keyStepping = false;
     m_keySteps.push_back(wxRect(x, y, w, h));
+    // A window manager tells the new form's frame only once it has shown the
+    // window: the rectangle holds then too.
+    if (code == WXK_RETURN)
+        KeepOuterRectWhenFramed(this);
 }
 
 wxRect StreamFrame::KeyStepBase()

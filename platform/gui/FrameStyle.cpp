@@ -4,12 +4,14 @@
 // functions, resizing and window type are fixed when the window is created, so
 // they are set here the way creation sets them. And the kind and size of a new
 // frame, which window managers read from it differently.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "WindowCalls.h"
@@ -30,6 +32,7 @@ void ApplyWindowKind(GtkWindow* window, long style)
 
 // Marks of a prepared frame's widget.
 constexpr const char* kFitPending = "panoply-fit-on-first-map";
+constexpr const char* kOuterWatch = "panoply-keep-outer-when-framed";
 
 bool Undecorated(const wxTopLevelWindow* window) { return window->m_gdkDecor == 0; }
 
@@ -82,6 +85,90 @@ gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer data)
 gboolean OnFocused(GtkWidget*, GdkEvent*, gpointer data)
 {
     KeepBelowStayOnTopWindows(static_cast<wxTopLevelWindow*>(data));
+    return FALSE;
+}
+
+// A frame that keeps its outer rectangle through the window manager's next
+// report of its frame.
+struct OuterWatch {
+    wxTopLevelWindow* window = nullptr;
+    bool armed = false;
+};
+
+OuterWatch* WatchOf(GtkWidget* widget)
+{
+    return static_cast<OuterWatch*>(g_object_get_data(G_OBJECT(widget), kOuterWatch));
+}
+
+bool IsFrameReport(const GdkEvent* event)
+{
+    static const GdkAtom extents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
+    return event->type == GDK_PROPERTY_NOTIFY && event->property.state == GDK_PROPERTY_NEW_VALUE &&
+           event->property.atom == extents;
+}
+
+// The frame the window manager reports (left, right, top, bottom), in the
+// toolkit's units; false when the window has no such report.
+bool ReadFrame(GdkWindow* window, wxTopLevelWindow::DecorSize* frame)
+{
+    if (!window || !GDK_IS_X11_WINDOW(window))
+        return false;
+    Display* display = GDK_WINDOW_XDISPLAY(window);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read =
+        XGetWindowProperty(display, GDK_WINDOW_XID(window), XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 4;
+    if (read) {
+        const long* sides = reinterpret_cast<const long*>(data);
+        const int scale = std::max(gdk_window_get_scale_factor(window), 1);
+        frame->left = static_cast<int>(sides[0]) / scale;
+        frame->right = static_cast<int>(sides[1]) / scale;
+        frame->top = static_cast<int>(sides[2]) / scale;
+        frame->bottom = static_cast<int>(sides[3]) / scale;
+    }
+    if (data)
+        XFree(data);
+    return read;
+}
+
+// Takes the window manager's report of a watched window's frame before the
+// toolkit does (the generic event signal comes first), which would keep the
+// inside and move the outer size by the change of frame, then lay out the
+// window at the outer size it had in between. Here the outer size stays and
+// the inside is what the new frame leaves of it; the toolkit then finds the
+// frame it knows already and changes nothing.
+gboolean OnFrameReport(GtkWidget* widget, GdkEvent* event, gpointer)
+{
+    // Every event of the window comes here: the cheapest test first.
+    if (!IsFrameReport(event))
+        return FALSE;
+    OuterWatch* watch = WatchOf(widget);
+    wxTopLevelWindow::DecorSize frame;
+    if (!watch || !watch->armed || !ReadFrame(event->property.window, &frame))
+        return FALSE;
+    wxTopLevelWindow* window = watch->window;
+    const wxTopLevelWindow::DecorSize& known = window->m_decorSize;
+    if (frame.left != known.left || frame.right != known.right || frame.top != known.top ||
+        frame.bottom != known.bottom) {
+        window->m_decorSize = frame;
+        window->m_useCachedClientSize = false;
+        const int width = std::max(window->m_width - frame.left - frame.right, 1);
+        const int height = std::max(window->m_height - frame.top - frame.bottom, 1);
+        GtkWindow* gtkWindow = GTK_WINDOW(widget);
+        if (gtk_window_get_resizable(gtkWindow))
+            gtk_window_resize(gtkWindow, width, height);
+        else
+            gtk_widget_set_size_request(widget, width, height);
+    }
+    // A report of the frame of a form the window had before (it changed again
+    // before the report came) leaves the watch on for the next.
+    const bool framed = frame.left != 0 || frame.right != 0 || frame.top != 0 || frame.bottom != 0;
+    if (framed != Undecorated(window))
+        watch->armed = false;
     return FALSE;
 }
 
@@ -167,6 +254,14 @@ void ApplyFrameStyle(wxTopLevelWindow* window, long style)
     int width = 0;
     int height = 0;
     window->GTKDoGetSize(&width, &height);
+    if (!bordered) {
+        // Without decorations the window has no frame, whatever the window
+        // manager reported for the one it had: its outer size is its inside.
+        window->m_decorSize = wxTopLevelWindow::DecorSize();
+        window->m_width = std::max(width, 1);
+        window->m_height = std::max(height, 1);
+        window->m_useCachedClientSize = false;
+    }
     const bool resizable = (style & wxRESIZE_BORDER) != 0;
     gtk_window_set_resizable(gtkWindow, resizable);
     if (resizable) {
@@ -185,7 +280,14 @@ void PrepareFrame(wxTopLevelWindow* window)
     ApplyWindowKind(GTK_WINDOW(widget), window->GetWindowStyleFlag());
     g_signal_connect_after(widget, "map-event", G_CALLBACK(OnMapped), window);
     g_signal_connect_after(widget, "focus-in-event", G_CALLBACK(OnFocused), window);
-    if (!Undecorated(window) || gtk_widget_get_realized(widget))
+    if (!Undecorated(window)) {
+        // The toolkit sizes a decorated frame by the frame of an earlier
+        // window of the same decorations (the main window's, for the first
+        // preview), and keeps the inside when the real one differs.
+        KeepOuterRectWhenFramed(window);
+        return;
+    }
+    if (gtk_widget_get_realized(widget))
         return;
     // The toolkit shows a window it has not realized only once the window
     // manager has predicted its frame, and shrinks the inside to keep the
@@ -209,6 +311,22 @@ void PrepareFrame(wxTopLevelWindow* window)
     // A prediction another window got may sit in the toolkit's cache.
     FitInside(window);
     g_object_set_data(G_OBJECT(widget), kFitPending, GINT_TO_POINTER(1));
+}
+
+void KeepOuterRectWhenFramed(wxTopLevelWindow* window)
+{
+    if (!window || !window->GetHandle())
+        return;
+    GtkWidget* widget = window->GetHandle();
+    OuterWatch* watch = WatchOf(widget);
+    if (!watch) {
+        watch = new OuterWatch;
+        watch->window = window;
+        g_object_set_data_full(G_OBJECT(widget), kOuterWatch, watch,
+                               [](gpointer data) { delete static_cast<OuterWatch*>(data); });
+        g_signal_connect(widget, "event", G_CALLBACK(OnFrameReport), nullptr);
+    }
+    watch->armed = true;
 }
 
 void KeepBelowStayOnTopWindows(wxTopLevelWindow* window)

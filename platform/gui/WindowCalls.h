@@ -38,15 +38,22 @@ void SetWindowOpacity(wxTopLevelWindow* window, unsigned char opacity);
 // entry), keeping its handle and its client size. Call it while the window is
 // hidden: a window manager reads most of these only when the window is shown.
 void ApplyFrameStyle(wxTopLevelWindow* window, long style);
+// The window's outer rectangle, as the program has it when the window manager
+// reports the frame of the window's present form, stays: the frame comes out
+// of the inside instead of growing around it (or the inside grows where a
+// frame went). For a window just given a new form and its rectangle; the
+// reports come only once the window is shown.
+void KeepOuterRectWhenFramed(wxTopLevelWindow* window);
 
 // Makes a frame just created (before it is first shown) what its style means
 // under every window manager, also when ApplyFrameStyle changes it later: a
 // tool window is an ordinary window without a task-bar or pager entry (window
-// managers keep a utility window above the program's stay-on-top windows), and
-// an undecorated frame is exactly the size the program gives it (its inside is
-// the whole window, whatever frame a window manager predicted). Without a
-// window manager it keeps below the program's stay-on-top windows whenever it
-// is mapped.
+// managers keep a utility window above the program's stay-on-top windows), an
+// undecorated frame is exactly the size the program gives it (its inside is
+// the whole window, whatever frame a window manager predicted), and a
+// decorated one has the outer size it is given, its frame included, whatever
+// frame the toolkit expected. Without a window manager it keeps below the
+// program's stay-on-top windows whenever it is mapped.
 void PrepareFrame(wxTopLevelWindow* window);
 // Where no window manager keeps the program's stay-on-top windows above the
 // others, restacks a shown window below them (after it was raised or mapped).

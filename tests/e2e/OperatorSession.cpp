@@ -195,7 +195,7 @@ void OperatorTest::StartWith(const ProgramOptions& options)
 {
     std::string error;
     ASSERT_TRUE(run.Start(options, &error)) << error;
-    ASSERT_TRUE(WaitForWindow(kMainTitle, 20s, &main)) << Report();
+    ASSERT_TRUE(WaitForWindow(kMainTitle, 20s, &main, &seenAtStart)) << Report();
 }
 
 void OperatorTest::OpenCreatePanel()
@@ -276,18 +276,37 @@ void OperatorTest::CloseProgram()
     EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
 }
 
-bool OperatorTest::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found)
+bool OperatorTest::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found,
+                                 std::vector<TopWindow>* seen)
 {
     const auto until = std::chrono::steady_clock::now() + timeout;
+    const auto keep = [seen](const TopWindow& w) {
+        const auto same = [&w](const TopWindow& k) {
+            return k.id == w.id && k.title == w.title && k.width == w.width && k.height == w.height &&
+                   k.outerWidth == w.outerWidth && k.outerHeight == w.outerHeight;
+        };
+        if (seen && std::none_of(seen->begin(), seen->end(), same))
+            seen->push_back(w);
+    };
     do {
-        for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+        for (const TopWindow& w : screen.WindowsOf(run.Pid())) {
+            keep(w);
             if (w.title == title) {
                 *found = w;
                 return true;
             }
+        }
         std::this_thread::sleep_for(20ms);
     } while (run.Running() && std::chrono::steady_clock::now() < until);
     return false;
+}
+
+Geometry OperatorTest::OuterGeometry(const TopWindow& window)
+{
+    for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+        if (w.id == window.id)
+            return Geometry{w.outerX, w.outerY, w.outerWidth, w.outerHeight};
+    return Geometry();
 }
 
 std::vector<TopWindow> OperatorTest::ShownWindows(const std::string& title)

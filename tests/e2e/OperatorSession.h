@@ -95,8 +95,13 @@ protected:
     // Closes the main window and expects a clean end.
     void CloseProgram();
 
-    // Polls the program's shown windows until one has the title.
-    bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found);
+    // Polls the program's shown windows until one has the title; each window
+    // seen on the way is kept in seen when it is given.
+    bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found,
+                       std::vector<TopWindow>* seen = nullptr);
+    // Where a shown window of the program stands with its window manager's
+    // frame, as the window manager sees it; unset when it is not shown.
+    Geometry OuterGeometry(const TopWindow& window);
     // The program's shown windows of the title.
     std::vector<TopWindow> ShownWindows(const std::string& title);
     // Keys typed into the focused window, one xdotool key call each.
@@ -111,6 +116,8 @@ protected:
     ProgramRun run;
     X11Windows screen;
     TopWindow main;
+    // The windows seen while the program started, before its main window.
+    std::vector<TopWindow> seenAtStart;
 
 private:
     bool UseDisplay();

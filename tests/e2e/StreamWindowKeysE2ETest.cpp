@@ -1,13 +1,14 @@
 // An operator nudges a stream window with the keyboard: the window focused,
 // the arrows move it by a pixel, Shift with an arrow resizes it, Enter switches
-// its border. Real key presses through the X server, with and without a
-// window manager.
+// its border and keeps its outer rectangle. Real key presses through the X
+// server, with and without a window manager.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "OperatorSession.h"
 
@@ -16,6 +17,13 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kLeft = 100, kTop = 200, kWidth = 640, kHeight = 480;
+// GPU output 0 of the simulated wall's default wall (2 x 2 outputs of 1920 x
+// 1080), its rectangle as the output bounds are sent, and outputs 0 and 1.
+const Geometry kOutputZero = {0, 0, 1920, 1080};
+const char* const kOutputZeroBounds = "0,0,1920,1080";
+const char* const kOutputsZeroAndOneBounds = "0,0,3840,1080";
+// The stream id of input 1 of that wall.
+const char* const kInputOneId = "102";
 // Longer than the toolkit's double-click time (400 ms unless set otherwise).
 constexpr auto kPastDoubleClick = 600ms;
 // A press within twice that time after a double-click makes it a triple click.
@@ -59,36 +67,112 @@ protected:
             },
             5s);
     }
+
+    // The window, its window manager's frame included, comes to stand there
+    // and stays a while: a frame reported late has been answered.
+    bool Settles(const TopWindow& window, const Geometry& expected, Geometry* got)
+    {
+        return WaitFor(
+            [&] {
+                *got = OuterGeometry(window);
+                if (!(*got == expected))
+                    return false;
+                std::this_thread::sleep_for(300ms);
+                *got = OuterGeometry(window);
+                return *got == expected;
+            },
+            5s);
+    }
 };
 
-TEST_P(StreamWindowKeysTest, ArrowsMoveShiftArrowsResizeAndEnterSwitchesTheBorder)
+// Each SetStream of input 1 from the mark on: its output bounds.
+std::vector<std::string> SentBounds(const std::vector<LoggedCall>& calls, std::size_t mark)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = mark; i < calls.size(); ++i)
+        if (calls[i].name == "SetStream" && calls[i].Arg("id") == kInputOneId)
+            out.push_back(calls[i].Arg("outputBounds"));
+    return out;
+}
+
+// The window fills GPU output 0. The keys move and resize it by a pixel and
+// bring it back; Enter switches its border there and back, and each time the
+// outer rectangle stays output 0's (a window manager's frame comes out of the
+// inside), so the stream is never sent to the outputs beside it.
+TEST_P(StreamWindowKeysTest, ArrowsMoveShiftArrowsResizeAndEnterSwitchesTheBorderKeepingTheOuterRectangle)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram(WindowManager()));
     TopWindow window;
-    ASSERT_NO_FATAL_FAILURE(AddStreamWindow(1, kLeft, kTop, kWidth, kHeight, &window));
+    const Geometry output = kOutputZero;
+    ASSERT_NO_FATAL_FAILURE(AddStreamWindow(1, output.x, output.y, output.width, output.height, &window));
     Geometry got;
-    ASSERT_TRUE(Becomes(window, Geometry{kLeft, kTop, kWidth, kHeight}, &got)) << got.Text();
+    ASSERT_TRUE(Becomes(window, output, &got)) << got.Text();
     ASSERT_EQ(Decorations(window), 0u) << "the borderless form first";
     ASSERT_NO_FATAL_FAILURE(FocusByClick(window));
     // The click did not move it.
-    ASSERT_TRUE(Becomes(window, Geometry{kLeft, kTop, kWidth, kHeight}, &got)) << got.Text();
+    ASSERT_TRUE(Becomes(window, output, &got)) << got.Text();
 
-    Keys("Right");
-    EXPECT_TRUE(Becomes(window, Geometry{kLeft + 1, kTop, kWidth, kHeight}, &got)) << "Right: " << got.Text();
-    Keys("Down");
-    EXPECT_TRUE(Becomes(window, Geometry{kLeft + 1, kTop + 1, kWidth, kHeight}, &got)) << "Down: " << got.Text();
-    Keys("shift+Left");
-    EXPECT_TRUE(Becomes(window, Geometry{kLeft + 1, kTop + 1, kWidth - 1, kHeight}, &got))
-        << "Shift+Left: " << got.Text();
-    Keys("shift+Down");
-    EXPECT_TRUE(Becomes(window, Geometry{kLeft + 1, kTop + 1, kWidth - 1, kHeight + 1}, &got))
-        << "Shift+Down: " << got.Text();
+    // Each key from where the one before left the window.
+    const struct {
+        const char* key;
+        Geometry after;
+    } steps[] = {
+        {"Right", {1, 0, 1920, 1080}},      {"Down", {1, 1, 1920, 1080}}, {"shift+Left", {1, 1, 1919, 1080}},
+        {"shift+Down", {1, 1, 1919, 1081}}, {"Left", {0, 1, 1919, 1081}}, {"Up", {0, 0, 1919, 1081}},
+        {"shift+Up", {0, 0, 1919, 1080}},   {"shift+Right", output},
+    };
+    for (const auto& step : steps) {
+        Keys(step.key);
+        EXPECT_TRUE(Becomes(window, step.after, &got)) << step.key << ": " << got.Text();
+    }
+    // Back on output 0 alone, as the binding has it.
+    std::vector<std::string> sent;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sent = SentBounds(run.WallLog(), 0);
+            return !sent.empty() && sent.back() == kOutputZeroBounds;
+        },
+        5s))
+        << ::testing::PrintToString(sent);
+    const std::size_t mark = run.WallLog().size();
 
     // Enter gives it the bordered form: a title and a frame (the window
-    // manager draws them when one runs).
+    // manager draws them when one runs) within the same outer rectangle.
     Keys("Return");
     EXPECT_TRUE(WaitFor([&] { return Decorations(window) != 0; }, 5s))
         << Shell("xprop -id " + std::to_string(window.id) + " _MOTIF_WM_HINTS");
+    EXPECT_TRUE(Settles(window, output, &got)) << "bordered, with its frame: " << got.Text();
+    const Geometry inside = XwininfoGeometry(window.id);
+    if (WindowManager()) {
+        EXPECT_TRUE(inside.x >= output.x && inside.y > output.y && inside.width < output.width &&
+                    inside.height < output.height && inside.x + inside.width <= output.x + output.width &&
+                    inside.y + inside.height <= output.y + output.height)
+            << "the inside " << inside.Text() << " is not within the frame";
+    } else {
+        EXPECT_EQ(inside, output) << inside.Text();
+    }
+
+    // Enter again: borderless, the whole outer rectangle its inside.
+    ASSERT_NO_FATAL_FAILURE(FocusByClick(window));
+    Keys("Return");
+    EXPECT_TRUE(WaitFor([&] { return Decorations(window) == 0; }, 5s)) << "the second Enter kept the border";
+    EXPECT_TRUE(Settles(window, output, &got)) << "borderless again: " << got.Text();
+    EXPECT_TRUE(Becomes(window, output, &got)) << "its inside: " << got.Text();
+
+    // One step onto output 1: once it is sent, everything sent since the
+    // first Enter was output 0 alone.
+    std::this_thread::sleep_for(kPastDoubleClick);
+    ASSERT_NO_FATAL_FAILURE(FocusByClick(window));
+    Keys("Right");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            sent = SentBounds(run.WallLog(), mark);
+            return !sent.empty() && sent.back() == kOutputsZeroAndOneBounds;
+        },
+        5s))
+        << ::testing::PrintToString(sent);
+    for (std::size_t i = 0; i + 1 < sent.size(); ++i)
+        EXPECT_EQ(sent[i], kOutputZeroBounds) << "sent " << i << " of " << ::testing::PrintToString(sent);
     CloseProgram();
 }
 

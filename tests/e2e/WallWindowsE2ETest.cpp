@@ -1,6 +1,6 @@
 // The wall windows beside the stay-on-top main window, with and without a
-// window manager: stream, preview and identify windows come out exactly the
-// size the program gives them, they are ordinary windows without a task-bar
+// window manager: the splash and the stream, preview and identify windows
+// come out exactly the size the program gives them, they are ordinary windows without a task-bar
 // entry, and one that lies over the main window stays below it, also after a
 // click on it, so that the operator's clicks on the main window reach it.
 // Real clicks and keys through the X server; the stacking order as the X
@@ -166,9 +166,23 @@ private:
 // Parameter: with a window manager.
 class WallWindowSizeTest : public WallWindowsTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(WallWindowSizeTest, StreamAndIdentifyWindowsAreExactlyTheSizeGiven)
+TEST_P(WallWindowSizeTest, TheSplashAndTheWallWindowsAreExactlyTheSizeGiven)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgramOnFreshDisplay(GetParam()));
+    // The splash has neither caption nor border under any window manager: it
+    // is 400 x 300 inside and out, centred, every time it was seen.
+    bool splashSeen = false;
+    for (const TopWindow& w : seenAtStart) {
+        if (w.title != "Kestrova")
+            continue;
+        splashSeen = true;
+        EXPECT_TRUE(w.width == 400 && w.height == 300 && w.outerWidth == 400 && w.outerHeight == 300)
+            << "the splash: " << DescribeWindows({w});
+        EXPECT_NEAR(w.outerX, (screen.ScreenWidth() - 400) / 2, 1) << DescribeWindows({w});
+        EXPECT_NEAR(w.outerY, (screen.ScreenHeight() - 300) / 2, 1) << DescribeWindows({w});
+    }
+    EXPECT_TRUE(splashSeen) << "no splash was seen; windows seen:\n" << DescribeWindows(seenAtStart);
+
     // Through the create panel, then through the remote control.
     const Geometry typed = {100, 200, 400, 300};
     TopWindow added;
@@ -195,9 +209,34 @@ TEST_P(WallWindowSizeTest, StreamAndIdentifyWindowsAreExactlyTheSizeGiven)
             << window.first << " is " << got.Text() << ", given " << window.second.Text();
     }
 
-    // "Identify GPU outputs", past the buttons after "Add window": one window over each output.
+    // "Add preview" twice, with the same form: each preview, its frame
+    // included, stands where the form says, the first as the second (the
+    // toolkit guesses the first one's frame from the main window's).
+    const std::string previewTitle = "Preview on Input 1";
+    for (std::size_t count = 1; count <= 2; ++count) {
+        ASSERT_NO_FATAL_FAILURE(FocusMainWindow());
+        if (count == 1)
+            Keys("Tab");  // from "Add window" to "Add preview"
+        Keys("Return");
+        ASSERT_TRUE(WaitFor([&] { return ShownWindows(previewTitle).size() == count; }, 10s)) << Report();
+    }
+    for (const TopWindow& preview : ShownWindows(previewTitle)) {
+        Geometry outer;
+        // Stable for a while: a frame that came late has been reported and answered.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                outer = OuterGeometry(preview);
+                std::this_thread::sleep_for(300ms);
+                return outer == typed && OuterGeometry(preview) == typed;
+            },
+            5s))
+            << "a preview is " << outer.Text() << " with its frame, given " << typed.Text() << "\n"
+            << DescribeWindows(ShownWindows(previewTitle));
+    }
+
+    // "Identify GPU outputs", past the buttons after "Add preview": one window over each output.
     ASSERT_NO_FATAL_FAILURE(FocusMainWindow());
-    Keys("Tab", 8);
+    Keys("Tab", 7);
     Keys("Return");
     ASSERT_TRUE(WaitFor([&] { return WindowsTitled(" GPU ").size() == 4; }, 10s)) << Report();
     for (int i = 0; i < 4; ++i) {

@@ -82,7 +82,8 @@ bool X11Windows::Title(unsigned long window, std::string& title)
     return true;
 }
 
-void X11Windows::Collect(unsigned long window, pid_t pid, int depth, bool all, std::vector<TopWindow>& out)
+void X11Windows::Collect(unsigned long window, unsigned long frame, pid_t pid, int depth, bool all,
+                         std::vector<TopWindow>& out)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -91,10 +92,11 @@ void X11Windows::Collect(unsigned long window, pid_t pid, int depth, bool all, s
         return;
     for (unsigned int i = 0; i < count; ++i) {
         const Window child = children[i];
+        const Window outer = frame ? frame : child;
         pid_t owner = 0;
         if (!WindowPid(child, owner)) {
             if (depth < kMaxDepth)
-                Collect(child, pid, depth + 1, all, out);
+                Collect(child, outer, pid, depth + 1, all, out);
             continue;
         }
         if (owner != pid)
@@ -112,6 +114,18 @@ void X11Windows::Collect(unsigned long window, pid_t pid, int depth, bool all, s
         Window ignored = 0;
         if (!XTranslateCoordinates(m_display, child, root, 0, 0, &top.x, &top.y, &ignored) || !Title(child, top.title))
             continue;
+        XWindowAttributes frameAttributes;
+        if (outer != child) {
+            if (!XGetWindowAttributes(m_display, outer, &frameAttributes))
+                continue;
+        } else {
+            frameAttributes = attributes;
+        }
+        // A child of the root has its place in root coordinates; its border is outside it.
+        top.outerX = frameAttributes.x;
+        top.outerY = frameAttributes.y;
+        top.outerWidth = frameAttributes.width + 2 * frameAttributes.border_width;
+        top.outerHeight = frameAttributes.height + 2 * frameAttributes.border_width;
         if (all || top.viewable)
             out.push_back(top);
     }
@@ -124,7 +138,7 @@ std::vector<TopWindow> X11Windows::WindowsOf(pid_t pid, bool all)
     std::vector<TopWindow> out;
     if (m_display) {
         XSync(m_display, False);
-        Collect(DefaultRootWindow(m_display), pid, 1, all, out);
+        Collect(DefaultRootWindow(m_display), 0, pid, 1, all, out);
     }
     return out;
 }
@@ -183,7 +197,8 @@ std::string DescribeWindows(const std::vector<TopWindow>& windows)
         return "(none)";
     std::ostringstream out;
     for (const TopWindow& w : windows)
-        out << "\"" << w.title << "\" " << w.width << "x" << w.height << "+" << w.x << "+" << w.y
+        out << "\"" << w.title << "\" " << w.width << "x" << w.height << "+" << w.x << "+" << w.y << " (outer "
+            << w.outerWidth << "x" << w.outerHeight << "+" << w.outerX << "+" << w.outerY << ")"
             << (w.viewable ? " (viewable)" : " (not viewable)") << "\n";
     return out.str();
 }

@@ -17,6 +17,8 @@ struct TopWindow {
     std::string title;  // _NET_WM_NAME, else WM_NAME
     int x = 0, y = 0;   // in root coordinates
     int width = 0, height = 0;
+    // With the window manager's frame (the window itself without one).
+    int outerX = 0, outerY = 0, outerWidth = 0, outerHeight = 0;
     bool viewable = false;
 };
 
@@ -44,7 +46,9 @@ public:
     bool SendDeleteWindow(unsigned long window);
 
 private:
-    void Collect(unsigned long window, pid_t pid, int depth, bool all, std::vector<TopWindow>& out);
+    // frame: the child of the root that holds the windows looked at, 0 at the root.
+    void Collect(unsigned long window, unsigned long frame, pid_t pid, int depth, bool all,
+                 std::vector<TopWindow>& out);
     bool WindowPid(unsigned long window, pid_t& pid);
     // False when the window is gone.
     bool Title(unsigned long window, std::string& title);
