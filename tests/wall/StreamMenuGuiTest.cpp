@@ -326,6 +326,15 @@ TEST_F(StreamMenuTest, InputChosenWithoutTheOperatorShowsItsOwnDescriptionRanges
         if (c.before != c.after) {
             EXPECT_EQ(g_vwAPI->GetStreamDescription(c.before), beforeText);
         }
+        // "Add" asks for the region within the input.
+        const std::size_t mark = Mark();
+        Click("ID_CREATE_ADD", g_createPanel);
+        const std::vector<LoggedCall> attached = CallsNamed(CallsFrom(mark), "AttachStreamRegion");
+        const std::string asked = std::to_string(c.region[0]) + "," + std::to_string(c.region[1]) + "," +
+                                  std::to_string(c.region[2]) + "," + std::to_string(c.region[3]);
+        EXPECT_EQ(attached.size(), 1u);
+        for (const LoggedCall& call : attached)
+            EXPECT_EQ(call.Arg("region"), asked);
         CloseAllStreamWindows();
         PumpEvents();
     }
