@@ -93,7 +93,8 @@ void tsFrame::MakePanels()
         return g_mainFrame ? g_mainFrame->GetManufacturerName(type) : std::string("N/A");
     };
     m_advancedPanel = std::make_unique<AdvancedPanel>(
-        g_advancedPanel, this, PanelControl<wxChoice>(g_createPanel, "ID_CREATE_INPUT"), AdvancedOpeningPages());
+        g_advancedPanel, this, PanelControl<wxChoice>(g_createPanel, "ID_CREATE_INPUT"),
+        [this](int input) { m_createPanel->ChooseInput(input); }, AdvancedOpeningPages());
     m_savePanel = std::make_unique<LayoutSavePanel>(g_savePanel, g_dialogPanel);
     m_restorePanel = std::make_unique<LayoutRestorePanel>(g_restorePanel, g_dialogPanel);
     m_deletePanel = std::make_unique<LayoutDeletePanel>(g_deletePanel, g_dialogPanel);

@@ -20,6 +20,7 @@ void tsFrame::RefreshInputList(bool keepDetection)
     // while start-up has not got that far): there is no list to relabel yet.
     if (!m_createPanel || !m_createPanel->RelabelInputChoice())
         return;
+    m_createPanel->RefreshChosenInput();
     // The advanced panel stays on the input it shows, whichever choice is in use.
     if (g_advancedPanel->IsShown())
         ShowAdvancedSettings(static_cast<unsigned>(m_advancedPanel->ShownInput()), keepDetection);

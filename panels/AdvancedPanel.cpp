@@ -59,10 +59,12 @@ void QueueInputEvent(wxWindow* window, wxEventType type, int input)
 
 }  // namespace
 
-AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput, const PageSet& otherPages)
+AdvancedPanel::AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput,
+                             std::function<void(int)> chooseCreateInput, const PageSet& otherPages)
     : m_panel(panel),
       m_mainWindow(mainWindow),
       m_createInput(createInput),
+      m_chooseCreateInput(std::move(chooseCreateInput)),
       m_otherPages(otherPages),
       m_input(PanelControl<wxStaticText>(panel, "ID_ADV_INPUT")),
       m_board(PanelControl<wxStaticText>(panel, "ID_ADV_BOARD")),
@@ -303,7 +305,7 @@ void AdvancedPanel::Reset()
 void AdvancedPanel::Done(wxWindow* createForm)
 {
     MakeDefaultButton(createForm, "ID_CREATE_ADD");
-    SelectPosition(*m_createInput, ShownInput());
+    m_chooseCreateInput(ShownInput());
     m_panel->Hide();
     if (createForm)
         createForm->Show();

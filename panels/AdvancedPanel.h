@@ -5,6 +5,7 @@
 // settings when the operator presses Apply. The input shown is the number in
 // "ID_ADV_INPUT": every method reads it back from there.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "panels/AdvancedPanelRules.h"
@@ -26,9 +27,11 @@ public:
     enum CalibrationSpin { CAL_PLL_RATE, CAL_PHASE, CAL_OFFSET_X, CAL_OFFSET_Y, CAL_SPINS };
 
     // mainWindow receives the queued refreshes of the spins; createInput is the
-    // create panel's "ID_CREATE_INPUT", which opens the panel and which Done
-    // sets back; otherPages are hidden whenever the panel opens.
-    AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput, const PageSet& otherPages);
+    // create panel's "ID_CREATE_INPUT", which opens the panel, and
+    // chooseCreateInput chooses an input there, which Done asks for with the
+    // input shown; otherPages are hidden whenever the panel opens.
+    AdvancedPanel(wxPanel* panel, wxWindow* mainWindow, wxChoice* createInput,
+                  std::function<void(int)> chooseCreateInput, const PageSet& otherPages);
 
     // Fills the filter table and the entries of "ID_ADV_FILTER".
     void InitFilterChoices();
@@ -65,6 +68,7 @@ private:
     wxPanel* m_panel;
     wxWindow* m_mainWindow;
     wxChoice* m_createInput;  // "ID_CREATE_INPUT", on the create panel
+    std::function<void(int)> m_chooseCreateInput;
     const PageSet& m_otherPages;
 
     wxStaticText* m_input;          // "ID_ADV_INPUT"

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <string>
 #include <utility>
 
 #include "panels/InputLabels.h"
@@ -43,6 +44,14 @@ void SelectFirst(wxChoice* choice)
 StreamRecord InputRecord(std::uint32_t input)
 {
     return g_vwAPI->GetStreamRecord(input < g_vwAPI->GetStreamCount() ? static_cast<int>(input) : -1);
+}
+
+// The binding's description of an input; empty outside the stream table.
+std::string StoredDescription(std::uint32_t input)
+{
+    const char* description =
+        input < g_vwAPI->GetStreamCount() ? g_vwAPI->GetStreamDescription(static_cast<int>(input)) : nullptr;
+    return description ? description : "";
 }
 
 void ShowError(wxWindow* parent, const char* message)
@@ -105,9 +114,31 @@ int CreatePanel::ChosenInput() const { return InputChoice()->GetSelection(); }
 
 void CreatePanel::ShowInput(int input)
 {
-    SelectPosition(*m_controls.input, input);
     SelectPosition(*m_controls.easyInput, input);
-    ShowDescription(static_cast<std::uint32_t>(input));
+    ChooseInput(input);
+}
+
+// A selection made from code sends no selection event: what belongs to the
+// input is shown here, or "Set" and "Add" would act with another input's
+// description and ranges.
+void CreatePanel::ChooseInput(int input)
+{
+    SelectPosition(*m_controls.input, input);
+    ShowChosenInput();
+}
+
+// The operator's text in "ID_DESC" stays unless the store changed under it
+// (a layout restored, another client): then it would be written back over
+// the input's new description.
+void CreatePanel::RefreshChosenInput()
+{
+    std::uint32_t input = 0;
+    if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input))
+        return;
+    SetRegionRanges(input);
+    EnableTimingsFor(input);
+    if (StoredDescription(input) != m_shownDescription)
+        ShowDescription(input);
 }
 
 void CreatePanel::FillInputChoices()
@@ -189,6 +220,11 @@ void CreatePanel::SetRegionRanges(std::uint32_t input)
 void CreatePanel::ResetRegionSpins(std::uint32_t input)
 {
     SetRegionRanges(input);
+    ZeroRegionSpins();
+}
+
+void CreatePanel::ZeroRegionSpins()
+{
     for (wxSpinCtrl* spin :
          {m_controls.regionLeft, m_controls.regionTop, m_controls.regionRight, m_controls.regionBottom})
         spin->SetValue(0);
@@ -205,10 +241,14 @@ void CreatePanel::ShowDescription(std::uint32_t input)
 {
     wxTextCtrl* text = m_controls.description;
     text->Clear();
-    const char* description =
-        input < g_vwAPI->GetStreamCount() ? g_vwAPI->GetStreamDescription(static_cast<int>(input)) : nullptr;
-    if (description)
-        text->AppendText(wxString::FromUTF8(description));
+    m_shownDescription = StoredDescription(input);
+    text->AppendText(wxString::FromUTF8(m_shownDescription));
+}
+
+void CreatePanel::ShowNoDescription()
+{
+    m_controls.description->Clear();
+    m_shownDescription.clear();
 }
 
 void CreatePanel::SetDynamicBitmaps(const char* image)
@@ -297,7 +337,7 @@ void CreatePanel::Open(wxWindow* mainMenu)
     if (SelectedLeadingNumber(m_controls.input, input))
         ShowDescription(input);
     else
-        m_controls.description->Clear();
+        ShowNoDescription();
     ShowNormalForm();
 }
 
@@ -309,8 +349,7 @@ void CreatePanel::SwitchForm()
         SelectFirst(m_controls.quality);
         m_easyMode = false;
         m_refreshInputLists(false);
-        SelectFirst(m_controls.input);
-        ShowChosenInputKeepingRegion();
+        ChooseInput(0);
         ShowNormalForm();
     } else {
         m_controls.normal->Hide();
@@ -323,12 +362,14 @@ void CreatePanel::SwitchForm()
     }
 }
 
-// The entry chosen from code sends no selection event: what belongs to the
-// input is shown here, as choosing it shows it, but the region the operator
-// typed stays (within the input's ranges). Without an entry, as on opening:
-// the ranges and timings of input 0, no description.
-void CreatePanel::ShowChosenInputKeepingRegion()
+// What belongs to the input chosen in the normal form, whether by hand or
+// from code; the region the operator typed stays, within the input's ranges.
+// Without an entry, as on opening: the ranges and timings of input 0, no
+// description.
+void CreatePanel::ShowChosenInput()
 {
+    if (!g_vwAPI)
+        return;
     std::uint32_t input = 0;
     const bool chosen = SelectedLeadingNumber(m_controls.input, input);
     SetRegionRanges(input);
@@ -336,7 +377,7 @@ void CreatePanel::ShowChosenInputKeepingRegion()
     if (chosen)
         ShowDescription(input);
     else
-        m_controls.description->Clear();
+        ShowNoDescription();
 }
 
 void CreatePanel::InputChosen()
@@ -344,9 +385,8 @@ void CreatePanel::InputChosen()
     std::uint32_t input = 0;
     if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input))
         return;
-    ShowDescription(input);
-    ResetRegionSpins(input);
-    EnableTimingsFor(input);
+    ShowChosenInput();
+    ZeroRegionSpins();
 }
 
 void CreatePanel::AddWindow()
@@ -367,6 +407,7 @@ void CreatePanel::SetDescription()
     const std::string line = FirstLine(m_controls.description->GetValue().utf8_string());
     // The binding keeps at most 99 bytes and never cuts a character in two.
     g_vwAPI->SetStreamDescription(static_cast<int>(input), line.c_str());
+    m_shownDescription = StoredDescription(input);
     RefreshStreamWindowsOf(static_cast<int>(input));
 }
 
@@ -376,7 +417,7 @@ void CreatePanel::ClearDescription()
     if (!g_vwAPI || !SelectedLeadingNumber(m_controls.input, input) || input >= g_vwAPI->GetStreamCount())
         return;
     g_vwAPI->SetStreamDescription(static_cast<int>(input), "");
-    m_controls.description->Clear();
+    ShowNoDescription();
     RefreshStreamWindowsOf(static_cast<int>(input));
 }
 

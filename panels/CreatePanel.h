@@ -5,6 +5,7 @@
 // panel's easy-mode flag, which start-up reads and the close sequence stores.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "panels/CreatePanelRules.h"
 
@@ -71,8 +72,16 @@ public:
     wxChoice* InputChoice() const;
     // The input chosen in the form in use; -1 for none.
     int ChosenInput() const;
-    // Selects the input in both forms' choices and shows its description.
+    // Selects the input in both forms' choices and shows it in the normal form.
     void ShowInput(int input);
+    // Chooses the input at that position of the normal form's choice from
+    // code and shows it there as choosing it by hand does (its description,
+    // region ranges and timings button), the typed region held within the
+    // ranges; without an entry there, as on opening.
+    void ChooseInput(int input);
+    // The normal form's chosen input as the wall now has it: its ranges and
+    // timings button, and its description when that changed in the store.
+    void RefreshChosenInput();
 
     // Start-up: one entry per input in both forms' input choices; the GPU
     // outputs (and their label windows); the boards, emptying every
@@ -108,9 +117,11 @@ public:
 private:
     void SetRegionRanges(std::uint32_t input);
     void ResetRegionSpins(std::uint32_t input);
-    void ShowChosenInputKeepingRegion();
+    void ZeroRegionSpins();
+    void ShowChosenInput();
     void EnableTimingsFor(std::uint32_t input);
     void ShowDescription(std::uint32_t input);
+    void ShowNoDescription();
     void SetDynamicBitmaps(const char* image);
     void ShowNormalForm();
     void ShowEasyForm();
@@ -119,4 +130,6 @@ private:
     wxTopLevelWindow* m_mainWindow;
     std::function<void(bool)> m_refreshInputLists;
     bool m_easyMode = true;
+    // The stored description "ID_DESC" was last filled with or set from.
+    std::string m_shownDescription;
 };

@@ -18,7 +18,8 @@ public:
     // The pages the menu opens, whose default buttons it makes first.
     virtual wxWindow* AdvancedPage() = 0;
     virtual wxWindow* CameraPage() = 0;
-    // Selects the input in both create forms' choices and shows its description.
+    // Selects the input in both create forms' choices and shows its description,
+    // region ranges and timings button as choosing it there does.
     virtual void SelectInput(int input) = 0;
     // Fills the advanced panel with the input's settings and shows it.
     virtual void ShowAdvancedSettings(unsigned input) = 0;

@@ -122,8 +122,8 @@ void PanelPageTest::Run(const std::function<void()>& action)
 CreatePanel* PanelPageTest::MakeCreatePanel(bool easy)
 {
     m_createPanel = std::make_unique<CreatePanel>(Page("CreateFunc"), Page("EasyFunc"), m_frame, [this](bool) {
-        if (m_createPanel)
-            m_createPanel->RelabelInputChoice();
+        if (m_createPanel && m_createPanel->RelabelInputChoice())
+            m_createPanel->RefreshChosenInput();
     });
     m_createPanel->SetEasyMode(easy);
     m_createPanel->FillInputChoices();

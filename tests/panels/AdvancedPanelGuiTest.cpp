@@ -20,6 +20,7 @@
 
 #include "app/tsFrame.h"
 #include "panels/AdvancedPanel.h"
+#include "panels/ChoicePosition.h"
 #include "panels/InputLabels.h"
 #include "tests/gui/ControlsByName.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -118,7 +119,8 @@ protected:
         auto* inputs = FindControl<wxChoice>("ID_CREATE_INPUT");
         for (unsigned i = 0; i < g_vwAPI->GetStreamCount(); ++i)
             inputs->Append(wxString::FromUTF8(FormatInputLabel(g_vwAPI, i)));
-        panel = std::make_unique<AdvancedPanel>(advancedPage, Frame(), inputs, otherPages);
+        panel = std::make_unique<AdvancedPanel>(
+            advancedPage, Frame(), inputs, [inputs](int input) { SelectPosition(*inputs, input); }, otherPages);
         panel->InitFilterChoices();
         Frame()->Bind(wxEventTypeTag<wxInputEvent>(tsEVT_COLOR_CHANGED),
                       [this](wxInputEvent& event) { panel->FillColorFields(static_cast<unsigned>(event.m_input)); });

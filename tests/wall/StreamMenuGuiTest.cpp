@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
@@ -175,6 +176,169 @@ TEST_F(StreamMenuTest, AdvancedOptionsOpensThePanelForTheWindowsInput)
     EXPECT_EQ(ChoiceSelection("ID_CREATE_INPUTEASY"), 3);
     EXPECT_EQ(ControlText("ID_DESC"), "Lobby camera");
     EXPECT_EQ(g_mainFrame->GetDefaultItem(), g_advancedPanel->FindWindow(XRCID("ID_APPLY_ADV")));
+}
+
+// Every way the program chooses the create panel's input without the
+// operator's choice (which sends no selection event) leaves the normal form as
+// choosing that input by hand does: its description, its region ranges with
+// the typed region held within them, its timings button. Otherwise "Set" stores
+// one input's text on another and "Add" asks for a region outside the input.
+TEST_F(StreamMenuTest, InputChosenWithoutTheOperatorShowsItsOwnDescriptionRangesAndTimings)
+{
+    const char* const regionSpins[] = {"ID_CREATE_REGION_LEFT", "ID_CREATE_REGION_TOP", "ID_CREATE_REGION_RIGHT",
+                                       "ID_CREATE_REGION_BOTTOM"};
+    const auto menuCommand = [](std::uint32_t input, int id) {
+        StreamMenu menu(Open(input));
+        menu.AppendItems();
+        Command(menu, id);
+    };
+    const StreamRecord input0 = g_vwAPI->m_streams[0];
+    struct Case {
+        const char* path;
+        int before;  // chosen by hand, then the region and the description typed
+        std::vector<int> typedRegion;
+        const char* typedDescription;  // nullptr: the stored one as shown
+        std::function<void()> choose;
+        int after;
+        std::string description;  // shown, and what "Set" then stores on that input
+        std::vector<int> maxima;
+        std::vector<int> region;
+        bool timings;
+    };
+    // advanced-camera.ini: input 0 graphics 1920 x 1080; 1 video 720 x 288; 3 IP
+    // 704 x 576, ready; 5 graphics 1600 x 1200.
+    const Case cases[] = {
+        {"\"Advanced Options\" of a video input after a larger graphics input",
+         0,
+         {100, 50, 1500, 1000},
+         nullptr,
+         [&] { menuCommand(1, STREAMMENU_ADVANCED); },
+         1,
+         "Lobby",
+         {720, 288, 720, 288},
+         {100, 50, 720, 288},
+         false},
+        {"\"Advanced Options\" of a graphics input after a video input",
+         1,
+         {10, 20, 700, 280},
+         nullptr,
+         [&] { menuCommand(5, STREAMMENU_ADVANCED); },
+         5,
+         "Annex",
+         {1600, 1200, 1600, 1200},
+         {10, 20, 700, 280},
+         true},
+        {"\"IP Decoder Configuration\" after a graphics input",
+         0,
+         {100, 50, 1500, 1000},
+         nullptr,
+         [&] { menuCommand(3, STREAMMENU_IP_DECODER); },
+         3,
+         "Yard",
+         {704, 576, 704, 576},
+         {100, 50, 704, 576},
+         false},
+        {"the advanced panel's Done, back to the input it shows",
+         1,
+         {10, 20, 700, 280},
+         nullptr,
+         [this] {
+             g_mainFrame->ShowAdvancedSettings(0, false);
+             Click("ID_DONE_ADV", g_advancedPanel);
+         },
+         0,
+         "Studio",
+         {1920, 1080, 1920, 1080},
+         {10, 20, 700, 280},
+         true},
+        {"a layout restored with a new description of the chosen input",
+         1,
+         {10, 20, 30, 40},
+         nullptr,
+         [] {
+             g_vwAPI->SetStreamDescription(1, "Restored");
+             g_mainFrame->RefreshInputList(false);
+         },
+         1,
+         "Restored",
+         {720, 288, 720, 288},
+         {10, 20, 30, 40},
+         false},
+        {"a new signal size of the chosen input",
+         0,
+         {100, 50, 1500, 1000},
+         nullptr,
+         [] {
+             g_vwAPI->m_streams[0].width = 1280;
+             g_vwAPI->m_streams[0].height = 720;
+             g_mainFrame->RefreshInputList(true);
+         },
+         0,
+         "Studio",
+         {1280, 720, 1280, 720},
+         {100, 50, 1280, 720},
+         true},
+        // The store did not change: the text the operator is typing stays.
+        {"a streams refresh while a description is typed",
+         0,
+         {1, 2, 3, 4},
+         "Typing",
+         [] { g_mainFrame->RefreshInputList(true); },
+         0,
+         "Typing",
+         {1920, 1080, 1920, 1080},
+         {1, 2, 3, 4},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        g_vwAPI->m_streams[0] = input0;
+        const std::pair<int, const char*> stored[] = {{0, "Studio"}, {1, "Lobby"}, {3, "Yard"}, {5, "Annex"}};
+        for (const auto& [input, text] : stored)
+            g_vwAPI->SetStreamDescription(input, text);
+        for (wxWindow* page : {g_advancedPanel, g_cameraPanel, g_createPanel, g_easyPanel})
+            page->Hide();
+        g_dialogPanel->Show();
+        Click("ID_CREATE", g_dialogPanel);
+        Choose("ID_CREATE_INPUT", c.before);
+        for (std::size_t i = 0; i < 4; ++i)
+            FindControl<wxSpinCtrl>(regionSpins[i])->SetValue(c.typedRegion[i]);
+        if (c.typedDescription)
+            SetControlText("ID_DESC", c.typedDescription);
+        const std::string beforeText = g_vwAPI->GetStreamDescription(c.before);
+
+        c.choose();
+        EXPECT_EQ(ChoiceSelection("ID_CREATE_INPUT"), c.after);
+        EXPECT_EQ(ControlText("ID_DESC"), c.description);
+        std::vector<int> maxima, region;
+        for (const char* name : regionSpins) {
+            const wxSpinCtrl* spin = FindControl<wxSpinCtrl>(name);
+            EXPECT_EQ(spin->GetMin(), 0) << name;
+            maxima.push_back(spin->GetMax());
+            region.push_back(spin->GetValue());
+        }
+        EXPECT_EQ(maxima, c.maxima);
+        EXPECT_EQ(region, c.region);
+        EXPECT_EQ(IsControlEnabled("ID_CREATE_TIMINGS"), c.timings);
+
+        Click("ID_SETDESC", g_createPanel);
+        EXPECT_EQ(g_vwAPI->GetStreamDescription(c.after), c.description);
+        if (c.before != c.after) {
+            EXPECT_EQ(g_vwAPI->GetStreamDescription(c.before), beforeText);
+        }
+        // "Add" asks for the region within the input.
+        const std::size_t mark = Mark();
+        Click("ID_CREATE_ADD", g_createPanel);
+        const std::vector<LoggedCall> attached = CallsNamed(CallsFrom(mark), "AttachStreamRegion");
+        const std::string asked = std::to_string(c.region[0]) + "," + std::to_string(c.region[1]) + "," +
+                                  std::to_string(c.region[2]) + "," + std::to_string(c.region[3]);
+        EXPECT_EQ(attached.size(), 1u);
+        for (const LoggedCall& call : attached)
+            EXPECT_EQ(call.Arg("region"), asked);
+        CloseAllStreamWindows();
+        PumpEvents();
+    }
+    g_vwAPI->m_streams[0] = input0;
 }
 
 TEST_F(StreamMenuTest, CaptureSavesTheSurfacesPixelsAndOpensTheFile)
