@@ -124,9 +124,20 @@ void StreamFrame::KeyColourBackground()
     SetBackgroundColour(wxColour(g_keyColorRed, g_keyColorGreen, g_keyColorBlue));
 }
 
+bool StreamFrame::Show(bool show)
+{
+    // The program shows its windows on the wall while the operator works in
+    // the main window: the keys stay there.
+    if (show)
+        LeaveFocusOnNextShow(this);
+    return wxFrame::Show(show);
+}
+
 void StreamFrame::RaiseIfShown()
 {
-    RaiseShownWindow(this);
+    // Moves and sizes come after the step that made them has raised the main
+    // window: the keys stay where they are.
+    RaiseShownWindowWithoutFocus(this);
     // Raised, it stays below the stay-on-top main window.
     KeepBelowStayOnTopWindows(this);
 }
@@ -236,10 +247,17 @@ void StreamFrame::OnIdle(wxIdleEvent&)
 
 void StreamFrame::ToggleBorder()
 {
+    // The window the operator works with keeps the keys in its new form.
+    const bool focused = HasKeyboardFocus(this);
     Hide();
     m_bordered = !m_bordered;
     ApplyFrameStyle(this, m_bordered ? m_borderedStyle : m_borderlessStyle);
-    Show();
+    if (!focused) {
+        Show();
+        return;
+    }
+    wxFrame::Show();
+    Raise();
 }
 
 void StreamFrame::OnClose(wxCloseEvent&)

@@ -54,10 +54,23 @@ void PrepareFrame(wxTopLevelWindow* window);
 void KeepBelowStayOnTopWindows(wxTopLevelWindow* window);
 
 // Raises a shown window above the others, as bringing it to the foreground
-// does; a hidden window, or one in the middle of being shown, is left alone
-// (raising presents a window on GTK, which would show it).
+// does, and gives it the keyboard focus; a hidden window, or one in the middle
+// of being shown, is left alone (raising presents a window on GTK, which would
+// show it).
 void RaiseShownWindow(wxTopLevelWindow* window);
+// Restacks a shown window above the others and leaves the keyboard focus where
+// it is (the toolkit's raise also activates the window). Under a window
+// manager only a window that has the keyboard focus is restacked: the others
+// stay where the manager stacks them. Nothing for a hidden window or one in
+// the middle of being shown.
+void RaiseShownWindowWithoutFocus(wxTopLevelWindow* window);
 
 // Makes a frame without children take the keys while it has the focus (its
 // char and key events), as a childless window does elsewhere.
 void TakeKeysInClientArea(wxTopLevelWindow* window);
+// Makes the next showing of a hidden window leave the keyboard focus where it
+// is (a window manager otherwise focuses a window when it is mapped). Holds
+// for that one showing: the toolkit asks for the focus again afterwards.
+void LeaveFocusOnNextShow(wxTopLevelWindow* window);
+// The window has the keyboard focus of the display.
+bool HasKeyboardFocus(const wxTopLevelWindow* window);
