@@ -78,6 +78,8 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Create(parent, id, title, position, size, m_borderlessStyle, "frame");
     PrepareFrame(this);
+    // Its place is the binding's bookkeeping and the base of its key steps.
+    FollowPlaceWhenMapped(this);
     TakeKeysInClientArea(this);
     // The default frame style without the minimise box and the task-bar button.
     m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
@@ -256,8 +258,11 @@ void StreamFrame::ToggleBorder()
         Show();
         return;
     }
+    // Shown as the toolkit shows a window (a window manager focuses it), and
+    // focused: without a window manager the focus went to the desktop with
+    // the hidden window.
     wxFrame::Show();
-    Raise();
+    RaiseShownWindow(this);
 }
 
 void StreamFrame::OnClose(wxCloseEvent&)

@@ -48,6 +48,10 @@ void ApplyFrameStyle(wxTopLevelWindow* window, long style);
 // window manager it keeps below the program's stay-on-top windows whenever it
 // is mapped.
 void PrepareFrame(wxTopLevelWindow* window);
+// Makes the toolkit know where an undecorated window stands each time a window
+// manager has mapped it (the toolkit may otherwise keep a place from before
+// the manager placed it), with a move event when the place is new.
+void FollowPlaceWhenMapped(wxTopLevelWindow* window);
 // Where no window manager keeps the program's stay-on-top windows above the
 // others, restacks a shown window below them (after it was raised or mapped).
 // Nothing under a window manager, for a hidden window or a stay-on-top one.

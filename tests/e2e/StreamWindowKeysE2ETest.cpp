@@ -89,6 +89,10 @@ TEST_P(StreamWindowKeysTest, ArrowsMoveShiftArrowsResizeAndEnterSwitchesTheBorde
     Keys("Return");
     EXPECT_TRUE(WaitFor([&] { return Decorations(window) != 0; }, 5s))
         << Shell("xprop -id " + std::to_string(window.id) + " _MOTIF_WM_HINTS");
+    // The window keeps the keys in its new form: Enter again, borderless again.
+    Keys("Return");
+    EXPECT_TRUE(WaitFor([&] { return Decorations(window) == 0; }, 5s))
+        << "the second Enter kept the border; the focus is on " << Shell("xdotool getwindowfocus");
     CloseProgram();
 }
 
