@@ -40,6 +40,14 @@ tsIdentifyGPU::tsIdentifyGPU(wxWindow* parent, wxWindowID id, const wxString& ti
 
 tsIdentifyGPU::~tsIdentifyGPU() { g_engineList.DeleteObject(this); }
 
+bool tsIdentifyGPU::Show(bool show)
+{
+    // Opened from the main window, which keeps the keys for the next step.
+    if (show)
+        LeaveFocusOnNextShow(this);
+    return wxFrame::Show(show);
+}
+
 void tsIdentifyGPU::AddChild(wxWindowBase* child)
 {
     // The mouse events of the event table above.

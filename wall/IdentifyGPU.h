@@ -11,6 +11,8 @@ public:
     // Leaves g_engineList when something else closed it (a window manager's
     // close request, Alt+F4), so that the list never holds a destroyed window.
     ~tsIdentifyGPU() override;
+    // Shows the window without taking the keyboard focus.
+    bool Show(bool show = true) override;
 
     void OnMouse(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);

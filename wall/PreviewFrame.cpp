@@ -43,6 +43,14 @@ PreviewFrame::PreviewFrame(std::uint32_t input, const wxPoint& position, const w
 
 PreviewFrame::~PreviewFrame() { g_previewFrameList.DeleteObject(this); }
 
+bool PreviewFrame::Show(bool show)
+{
+    // Opened from the main window, which keeps the keys for the next step.
+    if (show)
+        LeaveFocusOnNextShow(this);
+    return wxFrame::Show(show);
+}
+
 void PreviewFrame::RefreshImage()
 {
     m_imageValid = false;

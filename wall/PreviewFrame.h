@@ -14,6 +14,8 @@ public:
     // A window the toolkit destroys without a close (at exit) leaves no stale entry.
     ~PreviewFrame() override;
 
+    // Shows the window without taking the keyboard focus.
+    bool Show(bool show = true) override;
     // Fetches the input's current picture from the preview surface and repaints;
     // a fetch that fails leaves the window black until one succeeds.
     void RefreshImage();

@@ -78,6 +78,8 @@ StreamFrame::StreamFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Create(parent, id, title, position, size, m_borderlessStyle, "frame");
     PrepareFrame(this);
+    // Its place is the binding's bookkeeping and the base of its key steps.
+    FollowPlaceWhenMapped(this);
     TakeKeysInClientArea(this);
     // The default frame style without the minimise box and the task-bar button.
     m_borderedStyle = wxCAPTION | wxCLIP_CHILDREN | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
@@ -124,9 +126,20 @@ void StreamFrame::KeyColourBackground()
     SetBackgroundColour(wxColour(g_keyColorRed, g_keyColorGreen, g_keyColorBlue));
 }
 
+bool StreamFrame::Show(bool show)
+{
+    // The program shows its windows on the wall while the operator works in
+    // the main window: the keys stay there.
+    if (show)
+        LeaveFocusOnNextShow(this);
+    return wxFrame::Show(show);
+}
+
 void StreamFrame::RaiseIfShown()
 {
-    RaiseShownWindow(this);
+    // Moves and sizes come after the step that made them has raised the main
+    // window: the keys stay where they are.
+    RaiseShownWindowWithoutFocus(this);
     // Raised, it stays below the stay-on-top main window.
     KeepBelowStayOnTopWindows(this);
 }
@@ -236,10 +249,20 @@ void StreamFrame::OnIdle(wxIdleEvent&)
 
 void StreamFrame::ToggleBorder()
 {
+    // The window the operator works with keeps the keys in its new form.
+    const bool focused = HasKeyboardFocus(this);
     Hide();
     m_bordered = !m_bordered;
     ApplyFrameStyle(this, m_bordered ? m_borderedStyle : m_borderlessStyle);
-    Show();
+    if (!focused) {
+        Show();
+        return;
+    }
+    // Shown as the toolkit shows a window (a window manager focuses it), and
+    // focused: without a window manager the focus went to the desktop with
+    // the hidden window.
+    wxFrame::Show();
+    RaiseShownWindow(this);
 }
 
 void StreamFrame::OnClose(wxCloseEvent&)

@@ -20,6 +20,8 @@ public:
 
     // Switches between the borderless and the bordered form.
     void ToggleBorder();
+    // Shows the window without taking the keyboard focus.
+    bool Show(bool show = true) override;
     // The X11 id of the window, the handle the library renders into and the
     // binding knows the window by; fixed for the window's whole life, also
     // across ToggleBorder. (wxWindow::GetHandle is the toolkit's GtkWidget.)
@@ -62,7 +64,8 @@ private:
     void Zoom(int mouseX, int mouseY, int wheelRotation);
     void SetInformationToolTip();
     void KeyColourBackground();
-    // Raises the window when it is shown; a hidden window stays hidden.
+    // Raises the window when it is shown, leaving the keyboard focus where it
+    // is; a hidden window stays hidden.
     void RaiseIfShown();
     // The rectangle a key steps from: the last step asked for while the
     // window manager is still answering earlier ones, else where it stands.

@@ -14,3 +14,14 @@ void TakeKeysInClientArea(wxTopLevelWindow* window)
     gtk_widget_set_can_focus(window->m_wxwindow, TRUE);
     gtk_window_set_focus(GTK_WINDOW(window->m_widget), window->m_wxwindow);
 }
+
+void LeaveFocusOnNextShow(wxTopLevelWindow* window)
+{
+    if (window && window->m_widget)
+        gtk_window_set_focus_on_map(GTK_WINDOW(window->m_widget), FALSE);
+}
+
+bool HasKeyboardFocus(const wxTopLevelWindow* window)
+{
+    return window && window->m_widget && gtk_window_has_toplevel_focus(GTK_WINDOW(window->m_widget));
+}

@@ -55,16 +55,33 @@ void KeepOuterRectWhenFramed(wxTopLevelWindow* window);
 // frame the toolkit expected. Without a window manager it keeps below the
 // program's stay-on-top windows whenever it is mapped.
 void PrepareFrame(wxTopLevelWindow* window);
+// Makes the toolkit know where an undecorated window stands each time a window
+// manager has mapped it (the toolkit may otherwise keep a place from before
+// the manager placed it), with a move event when the place is new.
+void FollowPlaceWhenMapped(wxTopLevelWindow* window);
 // Where no window manager keeps the program's stay-on-top windows above the
 // others, restacks a shown window below them (after it was raised or mapped).
 // Nothing under a window manager, for a hidden window or a stay-on-top one.
 void KeepBelowStayOnTopWindows(wxTopLevelWindow* window);
 
 // Raises a shown window above the others, as bringing it to the foreground
-// does; a hidden window, or one in the middle of being shown, is left alone
-// (raising presents a window on GTK, which would show it).
+// does, and gives it the keyboard focus; a hidden window, or one in the middle
+// of being shown, is left alone (raising presents a window on GTK, which would
+// show it).
 void RaiseShownWindow(wxTopLevelWindow* window);
+// Restacks a shown window above the others and leaves the keyboard focus where
+// it is (the toolkit's raise also activates the window). Under a window
+// manager only a window that has the keyboard focus is restacked: the others
+// stay where the manager stacks them. Nothing for a hidden window or one in
+// the middle of being shown.
+void RaiseShownWindowWithoutFocus(wxTopLevelWindow* window);
 
 // Makes a frame without children take the keys while it has the focus (its
 // char and key events), as a childless window does elsewhere.
 void TakeKeysInClientArea(wxTopLevelWindow* window);
+// Makes the next showing of a hidden window leave the keyboard focus where it
+// is (a window manager otherwise focuses a window when it is mapped). Holds
+// for that one showing: the toolkit asks for the focus again afterwards.
+void LeaveFocusOnNextShow(wxTopLevelWindow* window);
+// The window has the keyboard focus of the display.
+bool HasKeyboardFocus(const wxTopLevelWindow* window);

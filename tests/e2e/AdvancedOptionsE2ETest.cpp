@@ -20,6 +20,11 @@ using namespace std::chrono_literals;
 // Input 0 of the simulated wall's default wall: stream id 101, 1920 x 1080, progressive.
 const WallInput kInput = {0, 101, 1920, 1080};
 constexpr int kBrightness = 80;
+// From the main window without a focused control, for the camera of
+// advanced-camera.ini's input 2: the IP-camera panel's mode, input and
+// manufacturer, then its address (its channel, protocol, format, user and
+// password are disabled for that camera).
+constexpr int kTabsToCameraAddress = 4;
 
 class AdvancedOptionsTest : public OperatorTestUnderManagers {
 protected:
@@ -144,6 +149,59 @@ TEST_P(AdvancedOptionsTest, ApplyOfACropKeepsCalibrationBeyondTheSpinRanges)
     EXPECT_EQ(offsets[0].Num("x"), 5000);
     EXPECT_EQ(offsets[0].Num("y"), -5000);
 
+    CloseProgram();
+}
+
+// The IP-camera panel, opened from the menu of a window of an IP input:
+// "Add window with this camera" adds a window with the camera typed, and the
+// main window keeps the keys, so that the next camera is typed and added
+// there too and the arrows move no window.
+TEST_P(AdvancedOptionsTest, AWindowWithACameraLeavesTheKeysInTheMainWindow)
+{
+    // Input 2 of the wall: an IP input with a connected camera.
+    constexpr int kIpInput = 2;
+    const std::string title = "Input " + std::to_string(kIpInput);
+    ProgramOptions options;
+    options.wallConfig = TestWallPath("advanced-camera.ini");
+    ASSERT_NO_FATAL_FAILURE(StartUnderManager(options));
+    // The easy form: past the form switch to the input, then "Add window".
+    ASSERT_NO_FATAL_FAILURE(OpenCreatePanel());
+    Keys("Tab", 2);
+    Keys("Down", kIpInput);
+    Keys("Tab", 3);
+    Keys("Return");
+    TopWindow stream;
+    ASSERT_TRUE(WaitForWindow(title, 10s, &stream)) << Report();
+
+    // Its menu's third item, for a ready IP input: "IP Decoder Configuration".
+    std::size_t mark = run.WallLog().size();
+    ClickAt(stream.x + stream.width / 2, stream.y + stream.height / 2, "click 3");
+    std::this_thread::sleep_for(500ms);
+    Keys("Down", 3);
+    Keys("Return");
+    ASSERT_TRUE(WaitFor([&] { return !CallsNamed(CallsSince(mark), "GetSMD").empty(); }, 5s))
+        << "the camera panel was not filled; " << Report();
+
+    // Back in the main window: the camera's address typed, then past the
+    // port to "Add window with this camera". The add disables the button for
+    // its while, which leaves no control focused: the next camera is typed
+    // from the top of the panel again, into the main window.
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
+    for (std::size_t windows = 2; windows <= 3; ++windows) {
+        const std::string address = "192.168.1." + std::to_string(20 + windows);
+        Keys("Tab", kTabsToCameraAddress);
+        Keys("ctrl+a");
+        Xdotool("type --delay 30 " + address);
+        Keys("Tab", 2);
+        mark = run.WallLog().size();
+        Keys("Return");
+        EXPECT_TRUE(WaitFor([&] { return ShownWindows(title).size() == windows; }, 10s))
+            << "the window with camera " << address << "; " << Report();
+        const std::vector<LoggedCall> attached = CallsNamed(CallsSince(mark), "AttachCameraEx");
+        EXPECT_TRUE(attached.size() == 1 && attached[0].Arg("ip") == address)
+            << (attached.empty() ? "no camera attached" : attached[0].line);
+    }
+    ExpectArrowsMoveNoWindow();
     CloseProgram();
 }
 

@@ -4,13 +4,18 @@
 // stand where they stood, at the sizes they had, and the file holds those
 // sizes: under a window manager too. Clicks and keys go through the X server,
 // on a display of the test's own.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -77,6 +82,30 @@ std::vector<std::string> SavedPrescales(const std::string& file)
     return sizes;
 }
 
+// A remote client's load of the named layout of the Layouts folder, on the
+// program's port on loopback: the reply's first value (1: loaded), -1 without one.
+int RemoteLoad(int port, const std::string& fileName)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<unsigned char> request = {2, 0, 0, 0};  // load layouts
+    request.insert(request.end(), fileName.begin(), fileName.end());
+    request.resize(4 + 100, 0);
+    unsigned char reply[4] = {};
+    std::size_t got = 0;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        shutdown(fd, SHUT_WR);
+        for (ssize_t n; got < sizeof reply && (n = recv(fd, reply + got, sizeof reply - got, 0)) > 0;)
+            got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return got == sizeof reply ? reply[0] | reply[1] << 8 | reply[2] << 16 | reply[3] << 24 : -1;
+}
+
 // Parameter: with a window manager.
 class LayoutRoundTripTest : public OperatorTestUnderManagers {
 protected:
@@ -134,6 +163,21 @@ protected:
             if (calls[i].name == "SetStream")
                 sent[calls[i].Arg("id")].push_back(calls[i].Num("settings"));
         return sent;
+    }
+
+    // The step loads the layout once more: both windows are attached again,
+    // and stand where they stood.
+    void ExpectLoadedAgainBy(const std::function<void()>& step)
+    {
+        const std::size_t mark = run.WallLog().size();
+        step();
+        const std::vector<std::string> both = {kWindows[0].id, kWindows[1].id};
+        EXPECT_TRUE(WaitFor([&] { return AttachedIds(mark) == both; }, 10s)) << "no second load; " << Report();
+        std::map<std::string, Geometry> planned;
+        for (const PlannedWindow& window : kWindows)
+            planned["Input " + std::to_string(window.input)] = window.place;
+        EXPECT_TRUE(WaitFor([&] { return StreamWindowPlaces() == planned; }, 10s))
+            << "the reloaded windows differ; " << Report();
     }
 
     // The ids that AttachStream was called with from the call with index `from` on.
@@ -199,6 +243,28 @@ TEST_P(LayoutRoundTripTest, OperatorSavesClosesAndRestoresTheSameWindows)
     for (const auto& [id, settings] : SentSettings(mark))
         for (const std::int64_t sent : settings)
             EXPECT_EQ(sent & kPrescaleBits, 0) << "SetStream of " << id << " with settings " << std::hex << sent;
+
+    // The main window keeps the keys after a load: a second Enter on "Load"
+    // loads the layout again (given the keys, a loaded window would switch
+    // its border instead).
+    ExpectLoadedAgainBy([] { Keys("Return"); });
+
+    // The operator works in a stream window, and a remote client loads the
+    // layout: the main window comes to the front with the keys, on "Load".
+    // A click without a window manager focuses nothing, so the server is told.
+    const unsigned long worked = ShownWindows("Input 1").front().id;
+    const Geometry first = XwininfoGeometry(worked);
+    ASSERT_TRUE(ClickAt(first.x + first.width / 2, first.y + first.height / 2));
+    if (!GetParam()) {
+        ASSERT_TRUE(Xdotool("windowfocus --sync " + std::to_string(worked)));
+    }
+    ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowfocus") == std::to_string(worked) + "\n"; }, 5s))
+        << "the stream window did not get the focus";
+    ExpectLoadedAgainBy([this] {
+        EXPECT_EQ(RemoteLoad(run.ServerPort(), std::string(kLayoutName) + ".sav"), 1) << "the remote load failed";
+    });
+    ExpectLoadedAgainBy([] { Keys("Return"); });
+    ExpectArrowsMoveNoWindow();
 
     CloseProgram();
 }

@@ -276,6 +276,21 @@ void OperatorTest::CloseProgram()
     EXPECT_TRUE(end.ended && end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
 }
 
+void OperatorTest::ExpectArrowsMoveNoWindow()
+{
+    const std::vector<TopWindow> before = screen.WindowsOf(run.Pid());
+    Keys("Right");
+    Keys("Down");
+    EXPECT_EQ(Shell("xdotool getwindowfocus"), std::to_string(main.id) + "\n")
+        << "the main window lost the keys; " << Report();
+    for (const TopWindow& now : screen.WindowsOf(run.Pid()))
+        for (const TopWindow& then : before)
+            if (now.id == then.id) {
+                EXPECT_TRUE(now.x == then.x && now.y == then.y && now.width == then.width && now.height == then.height)
+                    << now.title << " moved from " << DescribeWindows({then}) << " to " << DescribeWindows({now});
+            }
+}
+
 bool OperatorTest::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, TopWindow* found,
                                  std::vector<TopWindow>* seen)
 {

@@ -94,6 +94,10 @@ protected:
     void ClickBackButton();
     // Closes the main window and expects a clean end.
     void CloseProgram();
+    // The operator types on in the main window: it has the keyboard focus,
+    // and the arrows (which move a focused stream window) move no window of
+    // the program. The arrows move the main window's focus between controls.
+    void ExpectArrowsMoveNoWindow();
 
     // Polls the program's shown windows until one has the title; each window
     // seen on the way is kept in seen when it is given.

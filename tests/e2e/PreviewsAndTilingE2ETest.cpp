@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -168,21 +169,23 @@ TEST_P(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
             EXPECT_LT(i, end);
         }
 
-    // The main window kept the focus on the button: the next one identifies.
-    Xdotool("windowfocus --sync " + std::to_string(main.id));
+    // The main window kept the keys on the button: the next one identifies,
+    // and a second Enter there lays a second set over the first.
     Keys("Tab");
-    Keys("Return");
     std::vector<TopWindow> identify;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            identify.clear();
-            for (const TopWindow& w : screen.WindowsOf(run.Pid()))
-                if (w.title.rfind(" GPU ", 0) == 0)
-                    identify.push_back(w);
-            return identify.size() == 4;
-        },
-        10s))
-        << Report();
+    for (std::size_t set = 1; set <= 2; ++set) {
+        Keys("Return");
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                identify.clear();
+                for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                    if (w.title.rfind(" GPU ", 0) == 0)
+                        identify.push_back(w);
+                return identify.size() == 4 * set;
+            },
+            10s))
+            << "set " << set << "; " << Report();
+    }
     for (const TopWindow& w : identify) {
         EXPECT_EQ(w.width, 1920) << w.title;
         EXPECT_EQ(w.height, 1080) << w.title;
@@ -200,6 +203,17 @@ TEST_P(PreviewsAndTilingTest, OperatorTilesEveryInputOverOutputZeroThenIdentifie
             5s))
             << Report();
     }
+
+    // Back in the main window (the click went to an identify window): two
+    // buttons back, "Add preview", twice; the previews leave the keys there.
+    Xdotool("windowfocus --sync " + std::to_string(main.id));
+    Keys("shift+Tab", 2);
+    for (std::size_t previews = 1; previews <= 2; ++previews) {
+        Keys("Return");
+        EXPECT_TRUE(WaitFor([&] { return ShownWindows(kPreviewTitle).size() == previews; }, 10s))
+            << "Enter number " << previews << " on \"Add preview\"; " << Report();
+    }
+    ExpectArrowsMoveNoWindow();
     CloseProgram();
 }
 

@@ -152,10 +152,11 @@ TEST_P(StreamWindowKeysTest, ArrowsMoveShiftArrowsResizeAndEnterSwitchesTheBorde
         EXPECT_EQ(inside, output) << inside.Text();
     }
 
-    // Enter again: borderless, the whole outer rectangle its inside.
-    ASSERT_NO_FATAL_FAILURE(FocusByClick(window));
+    // The window keeps the keys in its new form: Enter again, borderless
+    // again, the whole outer rectangle its inside.
     Keys("Return");
-    EXPECT_TRUE(WaitFor([&] { return Decorations(window) == 0; }, 5s)) << "the second Enter kept the border";
+    EXPECT_TRUE(WaitFor([&] { return Decorations(window) == 0; }, 5s))
+        << "the second Enter kept the border; the focus is on " << Shell("xdotool getwindowfocus");
     EXPECT_TRUE(Settles(window, output, &got)) << "borderless again: " << got.Text();
     EXPECT_TRUE(Becomes(window, output, &got)) << "its inside: " << got.Text();
 
