@@ -61,3 +61,10 @@ void RaiseShownWindow(wxTopLevelWindow* window);
 // Makes a frame without children take the keys while it has the focus (its
 // char and key events), as a childless window does elsewhere.
 void TakeKeysInClientArea(wxTopLevelWindow* window);
+
+// Shows a window without giving it the focus, and puts back on the screen a
+// window that the toolkit takes for shown while the server has it unmapped: a
+// busy window manager still letting go of a window that was hidden when it is
+// shown again (a quick hide and show) can drop the new show, and the toolkit
+// never asks again.
+void ShowOnScreenWithoutActivating(wxTopLevelWindow* window);
