@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/tsFrame.h"
+#include "platform/gui/ModalMessageBoxes.h"
 #include "platform/gui/PaintedShow.h"
 #include "platform/gui/WindowCalls.h"
 #include "platform/gui/WindowRequests.h"
@@ -117,7 +118,7 @@ void tsIcon::OnRightDown(wxTaskBarIconEvent&)
         return;
     if (g_mainFrame) {
         m_menuShown = true;
-        PopupMenu(menu);
+        m_menuHost.PopupAtPointer(menu);
         m_menuShown = false;
     }
     delete menu;
@@ -147,6 +148,11 @@ void tsIcon::OnExit(wxCommandEvent&)
         g_cycleTimer = nullptr;
     }
     if (g_mainFrame) {
+        // A message box waits for the operator from inside the handler or the
+        // start-up step that asked; the program ends as it does without one:
+        // the boxes go, and their callers go on before the close sequence runs.
+        if (ModalMessageBoxShown())
+            CloseModalMessageBoxes();
         // Queued, as a close message is: the close sequence runs when the
         // event loop takes it, after the menu has gone.
         auto* close = new wxCloseEvent(wxEVT_CLOSE_WINDOW, g_mainFrame->GetId());

@@ -4,6 +4,7 @@
 // wall desktop's mode and overlay mode are switched.
 #include <wx/taskbar.h>
 
+#include "platform/gui/MenuHost.h"
 #include "platform/gui/PressPairing.h"
 
 class wxMenu;
@@ -27,7 +28,7 @@ enum {
 
 class tsIcon : public wxTaskBarIcon {
 public:
-    tsIcon() = default;
+    tsIcon() : m_menuHost(this) {}
 
     // The right-button menu with the binding's current desktop and overlay
     // modes checked; null while there is no binding. The caller owns it.
@@ -62,6 +63,8 @@ private:
     bool m_menuShown = false;
     wxWindow* m_destroyAfterMenu = nullptr;
     PressPairing m_presses;
+    // Pops the menu up so that a pick also works while a message box is up.
+    MenuHost m_menuHost;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -83,9 +83,12 @@ void ShowGpuLabelsMeeting(const RECT& area)
         wxFrame* label = g_gpuLabels[i].label;
         if (!label)
             continue;
-        // A label informs; it must not take the focus from the window being moved.
+        // A label informs; it must not take the focus from the window being
+        // moved. Shown on every move, also when the toolkit has it shown
+        // already: a window manager may have dropped it after it was last
+        // hidden and shown again in a hurry.
         if (IntersectRect(&common, &area, &g_gpuLabels[i].rect))
-            label->ShowWithoutActivating();
+            ShowOnScreenWithoutActivating(label);
         else
             label->Hide();
     }

@@ -85,3 +85,10 @@ void TakeKeysInClientArea(wxTopLevelWindow* window);
 void LeaveFocusOnNextShow(wxTopLevelWindow* window);
 // The window has the keyboard focus of the display.
 bool HasKeyboardFocus(const wxTopLevelWindow* window);
+
+// Shows a window without giving it the focus, and puts back on the screen a
+// window that the toolkit takes for shown while the server has it unmapped: a
+// busy window manager still letting go of a window that was hidden when it is
+// shown again (a quick hide and show) can drop the new show, and the toolkit
+// never asks again.
+void ShowOnScreenWithoutActivating(wxTopLevelWindow* window);

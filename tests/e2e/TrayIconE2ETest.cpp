@@ -323,6 +323,70 @@ INSTANTIATE_TEST_SUITE_P(, TrayIconSession,
                                     (info.param.windowManager ? "WithWindowManager" : "WithoutWindowManager");
                          });
 
+// The start-up warning about the rendering mode tells the operator to pick
+// "Triple Overlay (32-bit)" from the icon's menu. Done while the box is still
+// up, the wall gets that desktop at once; "Exit Panoply-Manager", picked with
+// the box still up, takes the box away and ends the program as it does without one.
+class TrayMenuUnderMessageBoxTest : public OperatorTestUnderManagers {};
+
+TEST_P(TrayMenuUnderMessageBoxTest, PicksWorkWhileTheRenderingModeWarningIsUp)
+{
+    if (WindowManager()) {
+        ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+    }
+    SystemTray tray;
+    ASSERT_TRUE(tray.Started()) << "trayer did not start (scripts/deps installs it)";
+    ProgramOptions options;
+    options.wallConfig = TestWallPath("double-overlay.ini");
+    std::string error;
+    ASSERT_TRUE(run.Start(options, &error)) << error;
+    // The box's caption is the label of ID_STRING_ERROR.
+    const std::string boxTitle = "Panoply-Manager";
+    TopWindow box;
+    ASSERT_TRUE(WaitForWindow(boxTitle, 20s, &box)) << "no warning; " << Report();
+    Box icon;
+    ASSERT_TRUE(WaitFor([&] { return FindTrayIcon(&icon); }, 10s)) << "no icon in the tray; " << Report();
+
+    auto pick = [&](const std::string& keys) {
+        ASSERT_TRUE(ClickAt(icon.x + icon.width / 2, icon.y + icon.height / 2, "click 3"));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (const TopWindow& w : screen.WindowsOf(run.Pid()))
+                    if (w.title != boxTitle && w.title != "Kestrova" && w.height > 200)
+                        return true;
+                return false;
+            },
+            10s))
+            << "no menu; " << Report();
+        Xdotool("key --delay 80 " + keys);
+    };
+
+    const std::size_t before = CallsNamed(run.WallLog(), "SetDesktop").size();
+    // From "Exit Panoply-Manager" one up.
+    ASSERT_NO_FATAL_FAILURE(pick("End Up Return"));
+    ASSERT_TRUE(WaitFor([&] { return CallsNamed(run.WallLog(), "SetDesktop").size() > before; }, 10s))
+        << "the wall got no desktop while the box is up; " << Report();
+    const std::vector<LoggedCall> sets = CallsNamed(run.WallLog(), "SetDesktop");
+    ASSERT_EQ(sets.size(), before + 1) << Report();
+    // Double at 16 bits (0x854) to triple at 32 bits: the mode bits stay.
+    EXPECT_EQ(sets.back().args.at("flags"), "0x8a4");
+    EXPECT_FALSE(ShownWindows(boxTitle).empty()) << "the box went with the pick";
+
+    ASSERT_NO_FATAL_FAILURE(pick("End Return"));
+    const ProgramEnd end = run.WaitForExit(20s);
+    ASSERT_TRUE(end.ended) << "the program runs on under the box; " << Report();
+    EXPECT_TRUE(end.exited && end.code == 0) << end.Describe() << "\n" << run.Stderr();
+    const std::vector<LoggedCall> calls = run.WallLog();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().name, "FreeVWAPI");
+    EXPECT_EQ(CallsNamed(calls, "SetDesktop").size(), before + 1);
+    std::istringstream errors(run.ProgramErrors());
+    for (std::string line; std::getline(errors, line);)
+        EXPECT_EQ(line.find("CRITICAL"), std::string::npos) << line;
+}
+
+INSTANTIATE_UNDER_MANAGERS(TrayMenuUnderMessageBoxTest);
+
 Picture ScreenShot()
 {
     TempDir folder;

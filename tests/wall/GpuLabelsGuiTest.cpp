@@ -1,5 +1,6 @@
 // The GPU label windows made at start-up and released by the close sequence.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
@@ -89,6 +90,34 @@ TEST_F(GpuLabelsTest, ReleaseDestroysTheLabelsAndACreationReplacesAnEarlierSet)
     for (HWND handle : handles)
         EXPECT_EQ(MapStateAtServer(handle), "") << "label window " << handle << " is still there";
     PumpEvents();
+    ReleaseGpuLabels();
+}
+
+// A label the toolkit still takes for shown after the screen lost it (a busy
+// window manager drops a label hidden and shown again in a hurry) comes back
+// at the next move; the others stay as they are.
+TEST_F(GpuLabelsTest, AMoveShowsAgainALabelTheScreenLost)
+{
+    Start();
+    CreateGpuLabels();
+    ASSERT_EQ(g_gpuLabelCount, 2u);
+    // Across the seam of the two outputs.
+    const RECT seam{g_gpuLabels[1].rect.left - 100, 200, g_gpuLabels[1].rect.left + 100, 400};
+    ShowGpuLabelsMeeting(seam);
+    const HWND lost = GetWindowHandle(g_gpuLabels[0].label);
+    const HWND kept = GetWindowHandle(g_gpuLabels[1].label);
+    ASSERT_TRUE(PumpUntil([&] { return MapState(lost) == "IsViewable" && MapState(kept) == "IsViewable"; }));
+
+    // Off the screen behind the toolkit's back, as the window manager leaves it.
+    gtk_widget_unmap(g_gpuLabels[0].label->GetHandle());
+    ASSERT_TRUE(PumpUntil([&] { return MapState(lost) == "IsUnMapped"; }));
+    ASSERT_TRUE(g_gpuLabels[0].label->IsShown());
+
+    ShowGpuLabelsMeeting(seam);
+    EXPECT_TRUE(PumpUntil([&] { return MapState(lost) == "IsViewable"; })) << "the lost label stays off the screen";
+    EXPECT_EQ(MapState(kept), "IsViewable");
+    HideGpuLabels();
+    EXPECT_TRUE(PumpUntil([&] { return MapState(lost) == "IsUnMapped" && MapState(kept) == "IsUnMapped"; }));
     ReleaseGpuLabels();
 }
 
