@@ -137,8 +137,13 @@ std::vector<TopWindow> X11Windows::WindowsOf(pid_t pid, bool all)
 {
     std::vector<TopWindow> out;
     if (m_display) {
-        XSync(m_display, False);
+        // One moment of the server: a window manager that frames or moves a
+        // window between two reads would pair a frame with an inside from
+        // another place.
+        XGrabServer(m_display);
         Collect(DefaultRootWindow(m_display), 0, pid, 1, all, out);
+        XUngrabServer(m_display);
+        XSync(m_display, False);
     }
     return out;
 }
