@@ -5,7 +5,9 @@
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/gui/WindowCalls.h"
@@ -115,6 +117,18 @@ TEST_F(GpuLabelsTest, AMoveShowsAgainALabelTheScreenLost)
 
     ShowGpuLabelsMeeting(seam);
     EXPECT_TRUE(PumpUntil([&] { return MapState(lost) == "IsViewable"; })) << "the lost label stays off the screen";
+    EXPECT_EQ(MapState(kept), "IsViewable");
+
+    // A show the toolkit holds back (shown to the program, hidden to GTK, as
+    // when it waits for a frame report that a busy window manager never
+    // sends) is put on the screen by a move once the manager had its time.
+    gtk_widget_hide(g_gpuLabels[0].label->GetHandle());
+    ASSERT_TRUE(PumpUntil([&] { return MapState(lost) == "IsUnMapped"; }));
+    ASSERT_TRUE(g_gpuLabels[0].label->IsShown());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ShowGpuLabelsMeeting(seam);
+    EXPECT_TRUE(PumpUntil([&] { return MapState(lost) == "IsViewable"; }))
+        << "the held-back label stays off the screen";
     EXPECT_EQ(MapState(kept), "IsViewable");
     HideGpuLabels();
     EXPECT_TRUE(PumpUntil([&] { return MapState(lost) == "IsUnMapped" && MapState(kept) == "IsUnMapped"; }));
