@@ -1,6 +1,7 @@
 // The layout test timer: the layouts loaded in name order pass after pass, the
 // banner of each load, the end of the run, and the shutdown and restart
-// requests (recorded by the stand-in, never carried out).
+// requests (recorded by the stand-in, never carried out). On a display of its
+// own: the banner is read off the screen, where another test's window could lie.
 #include <gtest/gtest.h>
 #include <wx/font.h>
 #include <wx/stattext.h>
